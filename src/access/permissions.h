@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The two tests every gated command makes as its first step. A refusal shows the
+// command's text (title "提示", error icon) and the command ends.
+namespace permissions {
+
+// Flags read afresh at each use, with their refusal texts.
+inline const QString RefuseNewCard = QStringLiteral("对不起！您没有新增储值卡的权限！");              // flag 6
+inline const QString RefuseModifyCard = QStringLiteral("对不起！您没有修改储值卡信息的权限!");        // flag 12
+inline const QString RefuseDeleteCard = QStringLiteral("对不起！您没有删除储值卡的权限!");            // flag 12
+inline const QString RefuseClearBalance = QStringLiteral("对不起！您没有手动清除卡内余额的权限!");    // flag 13
+
+// Reads flag n of the current operator from the database now; false shows refusal.
+bool HasPermission(int n, const QString &refusal, QWidget *owner = nullptr);
+// The current operator is "0001" exactly; false shows refusal.
+bool IsAdministrator(const QString &refusal, QWidget *owner = nullptr);
+// The same test without a message.
+bool isAdministratorCode(const QString &code);
+
+} // namespace permissions

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The workstation's settings: section "程序参数" of "myini.ini" in the program's
+// folder. The file is opened and released around each call; nothing is cached.
+namespace settings {
+
+inline const QString Section = QStringLiteral("程序参数");
+
+QString readText(const QString &key, const QString &def);
+// "打印小票": an integer, non-zero is yes; a text that is no integer gives the default.
+bool readSwitch(const QString &key, bool def);
+bool writeText(const QString &key, const QString &value);
+bool writeSwitch(const QString &key, bool on);
+
+// Keys and their defaults, as every reader but the main window's start-up uses them.
+namespace key {
+inline const QString ShopName = QStringLiteral("店铺名称");
+inline const QString Slogan = QStringLiteral("广告语");
+inline const QString Background = QStringLiteral("背景");
+inline const QString ReceiptFooter = QStringLiteral("小票尾");
+inline const QString Copies = QStringLiteral("份数");
+inline const QString PrintReceipt = QStringLiteral("打印小票");
+inline const QString Preview = QStringLiteral("预览");
+inline const QString Width = QStringLiteral("宽度");
+inline const QString LoginHint = QStringLiteral("登陆提示");
+inline const QString BackupPrompt = QStringLiteral("备份提示");
+inline const QString SmsSelectAll = QStringLiteral("全选短信");
+inline const QString NeedPassword = QStringLiteral("需要密码");
+inline const QString Overdraft = QStringLiteral("透支");
+inline const QString PrinterPort = QStringLiteral("打印端口");
+} // namespace key
+
+inline const QString Yes = QStringLiteral("是");
+inline const QString No = QStringLiteral("否");
+
+} // namespace settings

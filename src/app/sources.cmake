@@ -1,0 +1,6 @@
+list(APPEND CORE_SOURCES
+  ${AREA_DIR}/single_instance.cpp
+)
+list(APPEND WIDGET_SOURCES
+  ${AREA_DIR}/startup.cpp
+)

@@ -1,0 +1,17 @@
+#include "core/dates.h"
+
+#include <QLocale>
+
+namespace dates {
+
+QString toStore(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QDate fromStore(const QString &s) { return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")); }
+QString timeToStore(const QTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QTime timeFromStore(const QString &s) { return QTime::fromString(s, QStringLiteral("HH:mm:ss")); }
+
+QString shortDate(const QDate &d) { return QLocale::system().toString(d, QLocale::ShortFormat); }
+QString longDate(const QDate &d) { return QLocale::system().toString(d, QLocale::LongFormat); }
+QString longTime(const QTime &t) { return QLocale::system().toString(t, QLocale::LongFormat); }
+QString fileDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+} // namespace dates

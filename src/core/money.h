@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// An exact amount of money: a count of ten-thousandths. Never floating point.
+class Money {
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
+    static constexpr Money fromWhole(qint64 whole) { return fromUnits(whole * Scale); }
+
+    // Strict parse of an amount as typed: optional leading "-", digits, at most one ".",
+    // at most four decimals, at least one digit. Anything else gives nothing.
+    static std::optional<Money> parse(const QString &text);
+
+    qint64 units() const { return v_; }
+    bool isZero() const { return v_ == 0; }
+    bool isNegative() const { return v_ < 0; }
+
+    // Shortest decimal text: "100", "45.5", "0.1", "-3".
+    QString toString() const;
+    // Fixed number of decimals (0..4), for printed amounts such as "100.00".
+    QString toFixed(int decimals) const;
+
+    friend constexpr Money operator+(Money a, Money b) { return fromUnits(a.v_ + b.v_); }
+    friend constexpr Money operator-(Money a, Money b) { return fromUnits(a.v_ - b.v_); }
+    friend constexpr Money operator-(Money a) { return fromUnits(-a.v_); }
+    friend constexpr Money operator*(Money a, qint64 n) { return fromUnits(a.v_ * n); }
+    Money &operator+=(Money o) { v_ += o.v_; return *this; }
+    Money &operator-=(Money o) { v_ -= o.v_; return *this; }
+    friend constexpr auto operator<=>(Money a, Money b) = default;
+
+private:
+    qint64 v_ = 0;
+};

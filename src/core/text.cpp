@@ -1,0 +1,55 @@
+#include "core/text.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace text {
+
+QString Trim(const QString &s)
+{
+    int b = 0;
+    int e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QByteArray toGbk(const QString &s)
+{
+    QStringEncoder enc("GBK");
+    if (!enc.isValid())
+        return s.toLocal8Bit();
+    return enc.encode(s);
+}
+
+QString fromGbk(const QByteArray &bytes)
+{
+    QStringDecoder dec("GBK");
+    if (!dec.isValid())
+        return QString::fromLocal8Bit(bytes);
+    return dec.decode(bytes);
+}
+
+int gbkLength(const QString &s)
+{
+    return int(toGbk(s).size());
+}
+
+QString foldLatin(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return r;
+}
+
+bool equalsLatinCaseInsensitive(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && foldLatin(a) == foldLatin(b);
+}
+
+} // namespace text

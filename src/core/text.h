@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace text {
+
+// Removes leading and trailing characters up to U+0020 (blanks and control
+// characters) and nothing else; QString::trimmed() follows another rule.
+QString Trim(const QString &s);
+
+// The text in GBK, the code page of the shop's files and of byte-counting rules.
+QByteArray toGbk(const QString &s);
+QString fromGbk(const QByteArray &bytes);
+int gbkLength(const QString &s);
+
+// Maps only a-z to A-Z; every other character stays as it is.
+QString foldLatin(const QString &s);
+bool equalsLatinCaseInsensitive(const QString &a, const QString &b);
+
+} // namespace text

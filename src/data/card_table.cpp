@@ -1,0 +1,75 @@
+#include "data/card_table.h"
+
+#include "core/dates.h"
+#include "data/query.h"
+
+namespace card_table {
+
+std::optional<Card> find(Connection &c, const QString &cardNo)
+{
+    const auto rows = Query::select(
+        c,
+        QStringLiteral("SELECT id, 卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期, 密码, 备注 "
+                       "FROM 卡信息 WHERE 卡号 = ? ORDER BY id LIMIT 1"),
+        {cardNo});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const Row &r = rows[0];
+    Card k;
+    k.id = r[0].toLongLong();
+    k.cardNo = field::text(r[1]);
+    k.name = field::text(r[2]);
+    k.sex = field::text(r[3]);
+    k.phone = field::text(r[4]);
+    k.unit = field::text(r[5]);
+    k.balance = field::money(r[6]);
+    k.issueDate = dates::fromStore(field::text(r[7]));
+    k.password = field::text(r[8]);
+    k.remark = field::text(r[9]);
+    return k;
+}
+
+bool exists(Connection &c, const QString &cardNo)
+{
+    return !Query::select(c, QStringLiteral("SELECT 1 FROM 卡信息 WHERE 卡号 = ? LIMIT 1"), {cardNo}).isEmpty();
+}
+
+qint64 insert(Connection &c, const Card &k)
+{
+    Query::exec(c,
+                QStringLiteral("INSERT INTO 卡信息 (卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期, 密码, 备注) "
+                               "VALUES (?,?,?,?,?,?,?,?,?)"),
+                {k.cardNo, k.name, k.sex, k.phone, k.unit, k.balance.units(), dates::toStore(k.issueDate), k.password,
+                 k.remark});
+    return Query::lastInsertId(c);
+}
+
+int remove(Connection &c, const QString &cardNo)
+{
+    return Query::exec(c, QStringLiteral("DELETE FROM 卡信息 WHERE 卡号 = ?"), {cardNo});
+}
+
+int setBalance(Connection &c, const QString &cardNo, Money balance)
+{
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = ?"), {balance.units(), cardNo});
+}
+
+int addToBalance(Connection &c, const QString &cardNo, Money delta)
+{
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 + ? WHERE 卡号 = ?"), {delta.units(), cardNo});
+}
+
+int chargeIfCovered(Connection &c, const QString &cardNo, Money amount)
+{
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? WHERE 卡号 = ? AND 金额 >= ?"),
+                       {amount.units(), cardNo, amount.units()});
+}
+
+int setPassword(Connection &c, const QString &cardNo, const QString &password)
+{
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 密码 = ? WHERE 卡号 = ?"), {password, cardNo});
+}
+
+void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 卡信息")); }
+
+} // namespace card_table

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+struct sqlite3;
+
+// The one connection to the encrypted database file. Opened read-write, never
+// created: a missing file, a missing folder, a wrong key or a file that isn't
+// encrypted with our cipher is a failed connection.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    // The key of the database: the environment variable QUENBY_DB_KEY, or the build's default.
+    static QByteArray configuredKey();
+
+    bool open(const QString &path, const QByteArray &key, QString *error = nullptr);
+    // Makes a new, empty encrypted file (for the build tool and tests only).
+    bool create(const QString &path, const QByteArray &key, QString *error = nullptr);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    void begin();
+    void commit();
+    void rollback();   // never throws
+    bool inTransaction() const;
+
+    // Runs one or more statements without parameters (schema scripts).
+    void executeScript(const QString &sql);
+
+    sqlite3 *handle() const { return db_; }
+    QString lastError() const;
+
+private:
+    bool openWith(const QString &path, const QByteArray &key, int flags, QString *error);
+
+    sqlite3 *db_ = nullptr;
+    QString path_;
+};
+
+// Begins on construction; rolls back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection &c) : c_(c) { c_.begin(); }
+    ~Transaction() { if (!done_) c_.rollback(); }
+    void commit() { c_.commit(); done_ = true; }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &c_;
+    bool done_ = false;
+};

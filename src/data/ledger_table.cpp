@@ -1,0 +1,38 @@
+#include "data/ledger_table.h"
+
+#include "core/dates.h"
+#include "data/query.h"
+
+namespace ledger_table {
+
+void insert(Connection &c, const LedgerRow &r)
+{
+    Query::exec(c,
+                QStringLiteral("INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {r.cardNo, r.name, r.sex, r.phone, r.unit, r.remark.isNull() ? QVariant() : QVariant(r.remark), r.category,
+                 r.amount.units(), r.received.units(), dates::toStore(r.date), dates::timeToStore(r.time), r.handler});
+}
+
+void insert(Connection &c, const CollectionRow &r)
+{
+    auto orNull = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
+    Query::exec(c,
+                QStringLiteral("INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) "
+                               "VALUES (?,?,?,?,?,?,?,?,?)"),
+                {orNull(r.cardNo), orNull(r.name), orNull(r.phone), orNull(r.remark), r.amount.units(),
+                 dates::toStore(r.date), dates::timeToStore(r.time), r.category, r.handler});
+}
+
+int removeLedgerOfCard(Connection &c, const QString &cardNo)
+{
+    return Query::exec(c, QStringLiteral("DELETE FROM 流水 WHERE 卡号 = ?"), {cardNo});
+}
+
+void deleteAll(Connection &c)
+{
+    Query::exec(c, QStringLiteral("DELETE FROM 流水"));
+    Query::exec(c, QStringLiteral("DELETE FROM 收款记录"));
+}
+
+} // namespace ledger_table

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+class Connection;
+
+// Statements on 流水 (the transaction ledger) and 收款记录 (the collection book).
+namespace ledger_table {
+
+namespace category {
+inline const QString NewCard = QStringLiteral("新卡充值");
+inline const QString Recharge = QStringLiteral("旧卡充值");
+inline const QString Consume = QStringLiteral("刷卡消费");
+inline const QString Cleared = QStringLiteral("旧卡清空");
+inline const QString CardDeleted = QStringLiteral("删除储值卡");
+} // namespace category
+
+struct LedgerRow {
+    QString cardNo, name, sex, phone, unit, remark;
+    QString category;       // 操作类别
+    Money amount;           // 金额
+    Money received;         // 实收金额
+    QDate date;
+    QTime time;
+    QString handler;        // 经手人: the current operator
+};
+
+struct CollectionRow {
+    QString cardNo, name, phone, remark;
+    Money amount;
+    QDate date;
+    QTime time;
+    QString category;       // 类别
+    QString handler;
+};
+
+void insert(Connection &c, const LedgerRow &row);
+void insert(Connection &c, const CollectionRow &row);
+int removeLedgerOfCard(Connection &c, const QString &cardNo);
+void deleteAll(Connection &c);   // both tables
+
+} // namespace ledger_table

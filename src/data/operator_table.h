@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class Connection;
+
+// Statements on 操作员. Flags are the columns [1]..[13]; NULL reads as false.
+namespace operator_table {
+
+using Flags = std::array<bool, 14>;   // index 1..13; index 0 unused
+
+inline const QString AdministratorCode = QStringLiteral("0001");
+inline const QString AdministratorName = QStringLiteral("系统管理员");
+
+QStringList codes(Connection &c);                                   // in the database's order
+QString name(Connection &c, const QString &code);                   // empty when there is no such row
+std::optional<QString> storedPassword(Connection &c, const QString &code);   // nullopt: no row
+bool flag(Connection &c, const QString &code, int n);
+Flags flags(Connection &c, const QString &code);
+
+void deleteAll(Connection &c);
+void insertAdministrator(Connection &c);   // "0001", "系统管理员", no password, all flags
+void setFlag(Connection &c, const QString &code, int n, bool on);
+void setPassword(Connection &c, const QString &code, const QString &stored);
+void insertOperator(Connection &c, const QString &code, const QString &name, const QString &stored,
+                    const Flags &flags);
+
+} // namespace operator_table

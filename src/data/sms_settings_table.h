@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// The one row of 短信设置; updates carry no WHERE clause, there is only that row.
+namespace sms_settings_table {
+
+struct SmsSettings {
+    QString account;
+    QString password;
+    QString signature;
+    QString servicePhone;
+    QString serviceWechat;
+    bool sendOnRecharge = false;   // 充值发: new card and recharge
+    bool sendOnConsume = false;    // 消费发
+    bool sendOnWalkIn = false;     // 散客消费发
+};
+
+SmsSettings read(Connection &c);
+// The state an initialisation leaves: placeholder account, every switch off,
+// every message text "无", no service phone or WeChat id.
+void resetToInitial(Connection &c);
+
+} // namespace sms_settings_table

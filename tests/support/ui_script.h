@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/dialogs.h"
+#include "ui/message_box.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+// Answers the program's message boxes, modal dialogs and file dialogs while it
+// lives, and records what was shown. Unscripted boxes are answered OK; an
+// unscripted modal dialog is rejected; an unscripted file dialog is cancelled.
+class UiScript {
+public:
+    UiScript();
+    ~UiScript();
+
+    // Queue of answers for the next boxes, in order.
+    void answer(ui::Answer a) { answers_.append(a); }
+    void answerCancelAt(int boxNumber);   // 1-based: that box is answered Cancel
+    // Next modal dialogs, in order.
+    void onModal(std::function<int(QDialog *)> f) { modals_.append(std::move(f)); }
+    // Next file dialogs, in order.
+    void onFile(std::function<QString(ui::FileDialogRequest &)> f) { files_.append(std::move(f)); }
+    void file(const QString &path) { files_.append([path](ui::FileDialogRequest &) { return path; }); }
+
+    const QList<ui::MessageRequest> &messages() const { return messages_; }
+    QStringList texts() const;
+    QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
+    int modalCount() const { return modalCount_; }
+    const QList<ui::FileDialogRequest> &fileRequests() const { return fileRequests_; }
+    void clear() { messages_.clear(); }
+
+private:
+    QList<ui::Answer> answers_;
+    QList<int> cancelAt_;
+    QList<std::function<int(QDialog *)>> modals_;
+    QList<std::function<QString(ui::FileDialogRequest &)>> files_;
+    QList<ui::MessageRequest> messages_;
+    QList<ui::FileDialogRequest> fileRequests_;
+    int modalCount_ = 0;
+};
