@@ -2,4 +2,5 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/message_box.cpp
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
+  ${AREA_DIR}/confirm.cpp
 )

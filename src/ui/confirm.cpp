@@ -1,0 +1,15 @@
+#include "ui/confirm.h"
+
+#include "ui/message_box.h"
+
+namespace ui {
+bool ConfirmThreeTimes(QWidget *owner, const QString &title, const QString &first, const QString &second,
+                       const QString &third)
+{
+    for (const QString *q : {&first, &second, &third}) {
+        if (!question(owner, title, *q))
+            return false;
+    }
+    return true;
+}
+} // namespace ui
