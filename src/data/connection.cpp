@@ -45,7 +45,7 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
     path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    if (sqlite3_key(db_, key.constData(), int(key.size())) != SQLITE_OK)
+    if (!key.isEmpty() && sqlite3_key(db_, key.constData(), int(key.size())) != SQLITE_OK)
         return fail(lastError());
     try {
         // Only a cipher build answers this; a plain SQLite library would write clear text.

@@ -1,0 +1,160 @@
+#include "data/card_table.h"
+#include "data/connection.h"
+#include "data/data_module.h"
+#include "data/db_error.h"
+#include "data/operator_table.h"
+#include "data/query.h"
+#include "data/sms_settings_table.h"
+#include "support/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class ConnectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedConnections_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("wrong key") << "wrong key";
+        QTest::newRow("missing file") << "missing file";
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("plain SQLite file") << "plain";
+        QTest::newRow("not a database") << "garbage";
+    }
+    void refusedConnections()
+    {
+        QFETCH(QString, what);
+        ProgramFolder folder(false);
+        const QString db = folder.file(QStringLiteral("database/database.mdb"));
+        QByteArray key = Connection::configuredKey();
+        if (what == "wrong key") {
+            key = "not-the-key";
+        } else if (what == "missing file") {
+            QFile::remove(db);
+        } else if (what == "missing folder") {
+            QDir(folder.file(QStringLiteral("database"))).removeRecursively();
+        } else if (what == "plain") {
+            QFile::remove(db);
+            Connection plain;
+            QVERIFY(plain.create(db, QByteArray()));
+            plain.executeScript(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES (1);"));
+            plain.close();
+        } else {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        Connection c;
+        QString why;
+        QVERIFY(!c.open(db, key, &why));
+        QVERIFY(!c.isOpen());
+        QVERIFY(!why.isEmpty());
+        // A refused open never creates a file where there was none.
+        if (what.startsWith(QStringLiteral("missing")))
+            QVERIFY(!QFile::exists(db));
+    }
+
+    void keyComesFromTheEnvironment()
+    {
+        qputenv("QUENBY_DB_KEY", "from-env");
+        QCOMPARE(Connection::configuredKey(), QByteArray("from-env"));
+        qunsetenv("QUENBY_DB_KEY");
+        QVERIFY(Connection::configuredKey() != QByteArray("from-env"));
+    }
+
+    void shippedDatabaseHoldsTablesAdministratorAndSmsRow()
+    {
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        const auto tables = Query::select(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        QStringList names;
+        for (const Row &r : tables)
+            names << r[0].toString();
+        names.sort();
+        QStringList expected{QStringLiteral("卡信息"), QStringLiteral("流水"), QStringLiteral("收款记录"),
+                             QStringLiteral("操作员"), QStringLiteral("短信设置")};
+        expected.sort();
+        QCOMPARE(names, expected);
+
+        QCOMPARE(operator_table::codes(c), QStringList{QStringLiteral("0001")});
+        QCOMPARE(operator_table::name(c, QStringLiteral("0001")), QStringLiteral("系统管理员"));
+        QCOMPARE(operator_table::storedPassword(c, QStringLiteral("0001")).value_or(QStringLiteral("?")), QString());
+        const auto flags = operator_table::flags(c, QStringLiteral("0001"));
+        for (int n = 1; n <= 13; ++n)
+            QVERIFY2(flags[n], qPrintable(QString::number(n)));
+
+        QCOMPARE(Query::select(c, QStringLiteral("SELECT count(*) FROM 短信设置"))[0][0].toInt(), 1);
+        const auto sms = sms_settings_table::read(c);
+        QCOMPARE(sms.signature, QStringLiteral("您的签名"));
+        QCOMPARE(sms.account, QStringLiteral("账户"));
+        QVERIFY(!sms.sendOnRecharge && !sms.sendOnConsume && !sms.sendOnWalkIn);
+        QVERIFY(sms.servicePhone.isEmpty() && sms.serviceWechat.isEmpty());
+        for (const char *col : {"卡信息", "流水", "收款记录"})
+            QCOMPARE(Query::select(c, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(col)))[0][0].toInt(), 0);
+    }
+
+    void valuesAreBoundNeverPasted()
+    {
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        const QString evil = QStringLiteral("x' OR '1'='1");
+        QCOMPARE(operator_table::name(c, evil), QString());
+        QVERIFY(!operator_table::flag(c, evil, 1));
+        QVERIFY(!operator_table::storedPassword(c, evil).has_value());
+        operator_table::setFlag(c, evil, 1, false);
+        QVERIFY(operator_table::flag(c, QStringLiteral("0001"), 1));
+
+        card_table::Card k;
+        k.cardNo = QStringLiteral("A'1");
+        k.name = QStringLiteral("O'Brien");
+        k.balance = *Money::parse("10.5");
+        k.issueDate = QDate(2024, 3, 5);
+        card_table::insert(c, k);
+        const auto back = card_table::find(c, QStringLiteral("a'1"));   // card numbers ignore Latin case
+        QVERIFY(back.has_value());
+        QCOMPARE(back->name, QStringLiteral("O'Brien"));
+        QCOMPARE(back->balance, *Money::parse("10.5"));
+        QCOMPARE(Query::select(c, QStringLiteral("SELECT 发卡日期 FROM 卡信息"))[0][0].toString(), QStringLiteral("2024-03-05"));
+    }
+
+    void transactionRollsBackOnFailure()
+    {
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        try {
+            Transaction t(c);
+            card_table::Card k;
+            k.cardNo = QStringLiteral("1");
+            card_table::insert(c, k);
+            Query::exec(c, QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            t.commit();
+            QFAIL("expected a database error");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY(!c.inTransaction());
+        QVERIFY(!card_table::exists(c, QStringLiteral("1")));
+    }
+
+    void queryKeepsRowsAndCurrentRow()
+    {
+        ProgramFolder folder;
+        Query *q = DM1->ADOall;
+        QSignalSpy resets(q, &Query::reset);
+        q->setSql(QStringLiteral("SELECT 操作员, 姓名 FROM 操作员 WHERE 操作员 = ?"), {QStringLiteral("0001")});
+        q->open();
+        QCOMPARE(q->rowCount(), 1);
+        QCOMPARE(q->currentRow(), 0);
+        QCOMPARE(q->text(QStringLiteral("姓名")), QStringLiteral("系统管理员"));
+        QVERIFY(resets.count() >= 1);
+        q->setSql(QStringLiteral("SELECT * FROM nowhere"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q->open());
+        QVERIFY(!q->isActive());
+        QCOMPARE(q->rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionTest)
+#include "test_connection.moc"
