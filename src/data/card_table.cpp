@@ -49,25 +49,24 @@ int remove(Connection &c, const QString &cardNo)
     return Query::exec(c, QStringLiteral("DELETE FROM 卡信息 WHERE 卡号 = ?"), {cardNo});
 }
 
-int setBalance(Connection &c, const QString &cardNo, Money balance)
+int setBalance(Connection &c, qint64 id, Money balance)
 {
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = ?"), {balance.units(), cardNo});
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE id = ?"), {balance.units(), id});
 }
 
-int addToBalance(Connection &c, const QString &cardNo, Money delta)
+int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QString &name, const QString &sex,
+                             const QString &phone, const QString &unit, const QString &remark)
 {
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 + ? WHERE 卡号 = ?"), {delta.units(), cardNo});
+    return Query::exec(c,
+                       QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 + ?, 使用单位 = ?, 姓名 = ?, 联系电话 = ?, 性别 = ?, 备注 = ? "
+                                      "WHERE id = ?"),
+                       {delta.units(), unit, name, phone, sex, remark, id});
 }
 
-int chargeIfCovered(Connection &c, const QString &cardNo, Money amount)
+int chargeIfCovered(Connection &c, qint64 id, Money amount)
 {
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? WHERE 卡号 = ? AND 金额 >= ?"),
-                       {amount.units(), cardNo, amount.units()});
-}
-
-int setPassword(Connection &c, const QString &cardNo, const QString &password)
-{
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 密码 = ? WHERE 卡号 = ?"), {password, cardNo});
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? WHERE id = ? AND 金额 >= ?"),
+                       {amount.units(), id, amount.units()});
 }
 
 void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 卡信息")); }

@@ -28,12 +28,13 @@ std::optional<Card> find(Connection &c, const QString &cardNo);   // the first r
 bool exists(Connection &c, const QString &cardNo);
 qint64 insert(Connection &c, const Card &card);                    // gives the new id
 int remove(Connection &c, const QString &cardNo);                  // rows deleted
-int setBalance(Connection &c, const QString &cardNo, Money balance);
-// Adds delta to the balance of the card; gives the rows changed.
-int addToBalance(Connection &c, const QString &cardNo, Money delta);
+// The writes below act on one card row, named by its id.
+int setBalance(Connection &c, qint64 id, Money balance);
+// Adds delta to the balance and rewrites the holder's data.
+int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QString &name, const QString &sex,
+                             const QString &phone, const QString &unit, const QString &remark);
 // Takes amount off the balance only while the balance covers it; gives the rows changed.
-int chargeIfCovered(Connection &c, const QString &cardNo, Money amount);
-int setPassword(Connection &c, const QString &cardNo, const QString &password);
+int chargeIfCovered(Connection &c, qint64 id, Money amount);
 void deleteAll(Connection &c);
 
 } // namespace card_table

@@ -1,0 +1,126 @@
+#include "transactions/card_operations.h"
+
+#include "data/connection.h"
+#include "data/ledger_table.h"
+
+namespace card_operations {
+namespace {
+using ledger_table::CollectionRow;
+using ledger_table::LedgerRow;
+
+LedgerRow ledgerRow(const QString &cardNo, const Holder &h, const QString &category, Money amount, Money received,
+                    const QDate &date, const Stamp &s)
+{
+    LedgerRow r;
+    r.cardNo = cardNo;
+    r.name = h.name;
+    r.sex = h.sex;
+    r.phone = h.phone;
+    r.unit = h.unit;
+    r.remark = h.remark;
+    r.category = category;
+    r.amount = amount;
+    r.received = received;
+    r.date = date;
+    r.time = s.time;
+    r.handler = s.handler;
+    return r;
+}
+
+CollectionRow collectionRow(const QString &cardNo, const Holder &h, const QString &category, Money amount,
+                            const QDate &date, const Stamp &s)
+{
+    CollectionRow r;
+    r.cardNo = cardNo;
+    r.name = h.name;
+    r.phone = h.phone;
+    r.remark = h.remark;
+    r.amount = amount;
+    r.date = date;
+    r.time = s.time;
+    r.category = category;
+    r.handler = s.handler;
+    return r;
+}
+
+card_table::Card requireCard(Connection &c, const QString &cardNo)
+{
+    auto card = card_table::find(c, cardNo);
+    if (!card)
+        throw Refused(CardGoneText);
+    return *card;
+}
+} // namespace
+
+Stamp Stamp::now(const QString &handler)
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return Stamp{handler, t.date(), t.time()};
+}
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
+{
+    Transaction t(c);
+    if (card_table::exists(c, n.cardNo))
+        throw Refused(DuplicateCardText);
+    card_table::Card k;
+    k.cardNo = n.cardNo;
+    k.name = n.holder.name;
+    k.sex = n.holder.sex;
+    k.phone = n.holder.phone;
+    k.unit = n.holder.unit;
+    k.balance = n.firstRecharge;
+    k.issueDate = n.issueDate;
+    k.password = n.password;
+    k.remark = n.holder.remark;
+    card_table::insert(c, k);
+    ledger_table::insert(c, collectionRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.received, n.issueDate, s));
+    ledger_table::insert(c, ledgerRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.firstRecharge, n.received,
+                                      s.today, s));
+    t.commit();
+}
+
+Money recharge(Connection &c, const Recharge &r, const Stamp &s)
+{
+    Transaction t(c);
+    const card_table::Card card = requireCard(c, r.cardNo);
+    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, r.holder.name, r.holder.sex, r.holder.phone,
+                                            r.holder.unit, r.holder.remark) < 1)
+        throw Refused(CardGoneText);
+    ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
+    ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
+                                      r.date, s));
+    const Money after = card.balance + r.recharge;
+    t.commit();
+    return after;
+}
+
+Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)
+{
+    Transaction t(c);
+    const card_table::Card card = requireCard(c, cardNo);
+    if (card_table::setBalance(c, card.id, Money()) < 1)
+        throw Refused(CardGoneText);
+    const Holder h{card.name, card.sex, card.phone, card.unit, card.remark};
+    ledger_table::insert(c, ledgerRow(cardNo, h, ledger_table::category::Cleared, -card.balance, -card.balance, s.today, s));
+    t.commit();
+    return card.balance;
+}
+
+Money consume(Connection &c, const Purchase &p, const Stamp &s)
+{
+    if (p.amount.isNegative())
+        throw Refused(QStringLiteral("消费金额不能为负数！"));
+    Transaction t(c);
+    const card_table::Card card = requireCard(c, p.cardNo);
+    if (p.amount > card.balance)
+        throw Refused(InsufficientText);
+    // The update itself only succeeds while the balance covers the amount.
+    if (card_table::chargeIfCovered(c, card.id, p.amount) != 1)
+        throw Refused(InsufficientText);
+    ledger_table::insert(c, ledgerRow(card.cardNo, p.holder, ledger_table::category::Consume, p.amount, p.amount, p.date, s));
+    t.commit();
+    return card.balance - p.amount;
+}
+
+} // namespace card_operations

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/money.h"
+#include "data/card_table.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <stdexcept>
+
+class Connection;
+
+// The money operations on cards. Each runs in one transaction and acts on the
+// card as it is in the database at that moment; on any failure nothing is written.
+namespace card_operations {
+
+// An operation the database state refuses (the message is for the operator).
+class Refused : public std::runtime_error {
+public:
+    explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+inline const QString CardGoneText = QStringLiteral("此卡号不存在！");
+inline const QString DuplicateCardText = QStringLiteral("该卡号已经存在，请重新分配不重复的卡号！");
+inline const QString InsufficientText = QStringLiteral("卡内金额不足以支付本次消费，请先充值！");
+
+struct Holder {
+    QString name, sex, phone, unit, remark;
+};
+
+struct NewCard {
+    QString cardNo;
+    Holder holder;
+    QString password;
+    Money firstRecharge;   // put on the card
+    Money received;        // money taken in
+    QDate issueDate;       // the window's picker
+};
+
+struct Recharge {
+    QString cardNo;
+    Holder holder;         // rewritten onto the card
+    Money recharge;
+    Money received;
+    QDate date;            // the window's picker
+};
+
+struct Purchase {
+    QString cardNo;
+    Holder holder;
+    Money amount;
+    QDate date;            // the window's picker
+};
+
+struct Stamp {
+    QString handler;       // the current operator
+    QDate today;
+    QTime time;
+    static Stamp now(const QString &handler);
+};
+
+// Card row, "新卡充值" ledger row (dated today) and collection row (dated with the picker).
+void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
+// Raises the balance; writes the "旧卡充值" ledger and collection rows. Gives the new balance.
+Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
+// Sets the balance to 0 and writes the "旧卡清空" ledger row of minus the old balance.
+// Gives the balance that was cleared.
+Money clearBalance(Connection &c, const QString &cardNo, const Stamp &stamp);
+// Takes the amount off a balance that covers it; writes the "刷卡消费" ledger row.
+// Gives the new balance.
+Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
+
+} // namespace card_operations

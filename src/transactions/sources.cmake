@@ -1,0 +1,3 @@
+list(APPEND CORE_SOURCES
+  ${AREA_DIR}/card_operations.cpp
+)
