@@ -3,11 +3,15 @@
 #include "app/single_instance.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "transactions/thuiyuancanshu.h"
+#include "transactions/tmima.h"
 #include "ui/application.h"
 
 void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
+    mima = new Tmima;
+    huiyuancanshu = new Thuiyuancanshu;
 }
 
 int RunApplication(int argc, char **argv)

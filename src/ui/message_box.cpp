@@ -87,6 +87,17 @@ bool question(QWidget *owner, const QString &title, const QString &text)
     return message(owner, title, text, Icon::Question, Buttons::OkCancel) == Answer::Ok;
 }
 
+void success(QWidget *owner, const QString &text)
+{
+    MessageRequest r;
+    r.owner = owner;
+    r.title = QStringLiteral("提示");
+    r.text = text;
+    r.icon = Icon::Information;
+    r.autoCloseMs = 1500;
+    message(r);
+}
+
 void applicationError(QWidget *owner, const QString &text)
 {
     message(owner, QStringLiteral("Quenby"), text, Icon::Error);

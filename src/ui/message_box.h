@@ -31,6 +31,8 @@ void error(QWidget *owner, const QString &title, const QString &text);
 void warning(QWidget *owner, const QString &title, const QString &text);
 // OK/Cancel with the question icon; true on OK.
 bool question(QWidget *owner, const QString &title, const QString &text);
+// The success box of an operation, titled "提示": it closes itself after 1.5 s.
+void success(QWidget *owner, const QString &text);
 // The plain box titled "Quenby" that reports a database error or an unexpected one.
 void applicationError(QWidget *owner, const QString &text);
 

@@ -3,4 +3,6 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
   ${AREA_DIR}/confirm.cpp
+  ${AREA_DIR}/amount_filter.cpp
+  ${AREA_DIR}/focus_chain.cpp
 )
