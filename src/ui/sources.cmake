@@ -6,3 +6,8 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
 )
+list(APPEND WIDGET_SOURCES
+  ${AREA_DIR}/data_grid.cpp
+  ${AREA_DIR}/grid_model.cpp
+  ${AREA_DIR}/grid_find_dialog.cpp
+)
