@@ -1,0 +1,415 @@
+#include "transactions/txiaofei.h"
+
+#include "access/operator_session.h"
+#include "access/settings.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/db_error.h"
+#include "data/sms_settings_table.h"
+#include "sms/send_message.h"
+#include "transactions/card_operations.h"
+#include "transactions/card_search_panel.h"
+#include "transactions/receipt.h"
+#include "transactions/thuiyuancanshu.h"
+#include "transactions/tmima.h"
+#include "ui/amount_filter.h"
+#include "ui/dialogs.h"
+#include "ui/focus_chain.h"
+#include "ui/message_box.h"
+
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+
+namespace {
+const QString Title = QStringLiteral("提示");
+const QString NotAnAmount = QStringLiteral("消费金额不是正确的数字，请重新输入！");
+} // namespace
+
+Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("xiaofei"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(Caption));
+    resize(600, 470);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 4, 584, 400);
+    auto *grid = new QGridLayout(GroupBox1);
+
+    Label18 = new QLabel(QStringLiteral("储值卡刷卡消费"), GroupBox1);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setAlignment(Qt::AlignCenter);
+    QFont big = Label18->font();
+    big.setPixelSize(22);
+    big.setBold(true);
+    Label18->setFont(big);
+    grid->addWidget(Label18, 0, 0, 1, 4);
+    Label6 = new QLabel(QStringLiteral("直接刷卡或输入卡号后回车"), GroupBox1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setStyleSheet(QStringLiteral("color: red;"));
+    grid->addWidget(Label6, 1, 1, 1, 3);
+
+    int row = 2;
+    auto field = [&](const char *name, const QString &caption, bool readOnly, int column = 0) {
+        auto *label = new QLabel(caption, GroupBox1);
+        auto *edit = new QLineEdit(GroupBox1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(readOnly);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, column);
+        grid->addWidget(edit, row, column + 1);
+        return edit;
+    };
+    Edit1 = field("Edit1", QStringLiteral("卡   号"), false);
+    Edit1->setEchoMode(QLineEdit::Password);
+    SpeedButton1 = new QPushButton(QStringLiteral("模糊查找卡号"), GroupBox1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    grid->addWidget(SpeedButton1, row, 2);
+    ++row;
+    Edit7 = field("Edit7", QStringLiteral("卡内金额"), true);
+    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
+    ++row;
+    Edit4 = field("Edit4", QStringLiteral("姓   名"), true);
+    Edit5 = field("Edit5", QStringLiteral("性   别"), true, 2);
+    ++row;
+    Edit11 = field("Edit11", QStringLiteral("联系电话"), true);
+    Edit9 = field("Edit9", QStringLiteral("购卡单位"), true, 2);
+    ++row;
+    Edit3 = field("Edit3", QStringLiteral("本次消费"), false);
+    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
+    ++row;
+    Edit2 = field("Edit2", QStringLiteral("卡内余额"), true);
+    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
+    ++row;
+    auto *memoLabel = new QLabel(QStringLiteral("备   注"), GroupBox1);
+    Memo1 = new QPlainTextEdit(GroupBox1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setMaximumHeight(60);
+    Memo1->setTabChangesFocus(true);
+    memoLabel->setBuddy(Memo1);
+    grid->addWidget(memoLabel, row, 0);
+    grid->addWidget(Memo1, row, 1, 1, 3);
+    ++row;
+    auto *dateLabel = new QLabel(QStringLiteral("消费日期"), GroupBox1);
+    DateTimePicker1 = new QDateEdit(GroupBox1);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    dateLabel->setBuddy(DateTimePicker1);
+    grid->addWidget(dateLabel, row, 0);
+    grid->addWidget(DateTimePicker1, row, 1);
+
+    QFont amountFont = Edit3->font();
+    amountFont.setPixelSize(18);
+    amountFont.setBold(true);
+    for (QLineEdit *e : {Edit1, Edit7, Edit3, Edit2})
+        e->setFont(amountFont);
+
+    Edit6 = new QLineEdit(this);
+    Edit6->setObjectName(QStringLiteral("Edit6"));
+    Edit6->hide();
+    Edit10 = new QLineEdit(this);
+    Edit10->setObjectName(QStringLiteral("Edit10"));
+    Edit10->hide();
+
+    BitBtn1 = new QPushButton(QStringLiteral("保存(F2)"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(150, 418, 120, 36);
+    SpeedButton2 = new QPushButton(QStringLiteral("退出(ESC)"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setGeometry(330, 418, 120, 36);
+    for (QPushButton *b : {SpeedButton1, BitBtn1, SpeedButton2})
+        b->setAutoDefault(false);
+
+    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
+                                     QStringLiteral("购卡单位")},
+                                    "BitBtn3", this);
+    GroupBox4->setGeometry(8, 200, 584, 260);
+
+    ui::installAmountFilter(Edit3);
+    connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &Txiaofei::BitBtn1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Txiaofei::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
+    connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
+    connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
+    Edit1->installEventFilter(this);
+
+    auto *keys = new ui::FocusChain(this);
+    keys->on(Edit1, Qt::Key_Return, [this] {
+        Edit1Exit();
+        ui::FocusChain::focus(Edit3);
+    });
+    keys->on(Edit3, Qt::Key_Return, [this] { ui::FocusChain::focus(BitBtn1); });
+    keys->on(Edit3, Qt::Key_Down, [this] { ui::FocusChain::focus(BitBtn1); });
+    keys->on(Edit3, Qt::Key_Up, [this] { ui::FocusChain::focus(Edit1); });
+    keys->on(BitBtn1, Qt::Key_Up, [this] { ui::FocusChain::focus(Edit3); });
+    keys->link(Edit7, Edit4);
+    keys->link(Edit4, Edit5);
+    keys->link(Edit5, Edit9);
+    keys->link(Edit9, Edit3);
+    keys->link(Edit11, Edit3);
+    keys->link(Memo1, BitBtn1);
+
+    auto shortcut = [this](int key, QPushButton *button) {
+        auto *s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    };
+    shortcut(Qt::Key_F2, BitBtn1);
+    shortcut(Qt::Key_Escape, SpeedButton2);
+}
+
+void Txiaofei::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void Txiaofei::FormShow()
+{
+    GroupBox4->reset();
+    clearCardFields();
+    GroupBox4->Edit8->clear();
+    DateTimePicker1->setDate(QDate::currentDate());
+    Edit1->setFocus();
+}
+
+void Txiaofei::clearCardFields()
+{
+    for (QLineEdit *e : {Edit1, Edit7, Edit9, Edit11, Edit3, Edit2, Edit4, Edit5})
+        e->clear();
+    Memo1->clear();
+    lookedUpCardNo_.clear();
+}
+
+bool Txiaofei::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Edit1Exit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Txiaofei::Edit1Exit()
+{
+    const QString no = text::Trim(Edit1->text());
+    // Leaving the field again without a change needs no second read.
+    if (!no.isEmpty() && no != lookedUpCardNo_)
+        LookupCard();
+}
+
+void Txiaofei::LookupCard()
+{
+    Edit1->setText(text::Trim(Edit1->text()));
+    const auto card = card_table::find(DM1->db(), Edit1->text());
+    if (!card) {
+        ui::error(this, Title, QStringLiteral("此卡号不存在！"));
+        clearCardFields();
+        GroupBox4->Edit8->clear();
+        Edit1->setFocus();
+        return;
+    }
+    Edit11->setText(card->phone);
+    Edit7->setText(card->balance.toString());
+    Edit9->setText(card->unit);
+    Edit4->setText(card->name);
+    Edit5->setText(card->sex);
+    Memo1->setPlainText(card->remark);
+    lookedUpCardNo_ = Edit1->text();
+    Edit3->setFocus();
+}
+
+void Txiaofei::Edit3Change()
+{
+    if (Edit3->text().isEmpty())
+        return;
+    const auto amount = Money::parse(Edit3->text());
+    const auto balance = Money::parse(Edit7->text());
+    if (!amount || !balance) {
+        Edit2->clear();   // an unfinished amount such as "-" shows no remaining balance yet
+        return;
+    }
+    if (*amount > *balance) {
+        ui::message(this, Title, QStringLiteral("卡内金额不足以支付本次消费，请先充值！"), ui::Icon::None);
+        Edit3->clear();
+        Edit2->clear();
+        return;
+    }
+    Edit2->setText((*balance - *amount).toString());
+}
+
+void Txiaofei::SpeedButton1Click()
+{
+    clearCardFields();
+    GroupBox4->open();
+}
+
+void Txiaofei::TakeSearchedCard(const QString &cardNo)
+{
+    Edit1->setText(cardNo);
+    LookupCard();
+    GroupBox4->hide();
+    if (!lookedUpCardNo_.isEmpty())
+        Edit3->setFocus();
+}
+
+void Txiaofei::SpeedButton2Click()
+{
+    Edit1->clear();
+    if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->close();
+    else
+        close();
+}
+
+bool Txiaofei::passwordAccepted(const QString &cardNo)
+{
+    ui::showModal(mima);
+    if (mima->VerificationOff) {
+        ui::information(this, Title, QStringLiteral("下边进行密码验证设置，设置后请重新提交消费！"));
+        ui::showModal(huiyuancanshu);
+        return false;
+    }
+    if (!mima->Confirmed) {
+        ui::error(this, Title,
+                  QStringLiteral("对不起！输入密码界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”，"
+                                 "输入密码后点“确定”或者直接回车！"));
+        return false;
+    }
+    const auto card = card_table::find(DM1->db(), cardNo);
+    if (!card || card->password != mima->EnteredPassword) {
+        ui::error(this, Title, QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+        return false;
+    }
+    return true;
+}
+
+void Txiaofei::BitBtn1Click()
+{
+    const ReceiptSettings receipt = ReceiptSettings::read();
+    Edit6->setText(receipt.shopName);
+    Edit10->setText(receipt.footer);
+    const bool askPassword = settings::readText(settings::key::NeedPassword, settings::Yes) == settings::Yes;
+
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})
+        e->setText(text::Trim(e->text()));
+    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+
+    // A number edited since its lookup is looked up again and shown before anything is charged.
+    if (!Edit1->text().isEmpty() && Edit1->text() != lookedUpCardNo_) {
+        LookupCard();
+        return;
+    }
+    if (Edit7->text().isEmpty()) {
+        ui::error(this, Title, QStringLiteral("请先刷卡或输入卡号回车！"));
+        Edit1->setFocus();
+        return;
+    }
+    if (Edit3->text().isEmpty()) {
+        ui::error(this, Title, QStringLiteral("请输入消费金额！"));
+        Edit3->setFocus();
+        return;
+    }
+    const auto amount = Money::parse(Edit3->text());
+    if (!amount) {
+        ui::error(this, Title, NotAnAmount);
+        Edit3->setFocus();
+        return;
+    }
+    if (amount->isNegative()) {
+        ui::error(this, Title, QStringLiteral("消费金额不能为负数！"));
+        Edit3->setFocus();
+        return;
+    }
+    const auto shownBalance = Money::parse(Edit7->text());
+    if (!shownBalance || *amount > *shownBalance) {
+        ui::error(this, Title, card_operations::InsufficientText);
+        Edit3->clear();
+        Edit2->clear();
+        return;
+    }
+    const QString cardNo = Edit1->text();
+    if (askPassword && !passwordAccepted(cardNo))
+        return;
+
+    Money after;
+    try {
+        after = card_operations::consume(
+            DM1->db(),
+            card_operations::Purchase{cardNo,
+                                      {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), Memo1->toPlainText()},
+                                      *amount,
+                                      DateTimePicker1->date()},
+            card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::Refused &e) {
+        ui::error(this, Title, e.message());
+        // Show the card as it is now, so the operator sees why.
+        if (const auto card = card_table::find(DM1->db(), cardNo)) {
+            Edit7->setText(card->balance.toString());
+            Edit3->clear();
+            Edit2->clear();
+        } else {
+            clearCardFields();
+            Edit1->setFocus();
+        }
+        return;
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+        return;
+    }
+    ui::success(this, QStringLiteral("刷卡消费完成！"));
+
+    const QString phone = Edit11->text();
+    if (!phone.isEmpty()) {
+        try {
+            if (sms_settings_table::read(DM1->db()).sendOnConsume) {
+                const auto card = card_table::find(DM1->db(), cardNo);
+                const Money balance = card ? card->balance : after;
+                sms::SendToNumbers(phone, QStringLiteral("尊敬的") + Edit4->text() + QStringLiteral("！卡号") + cardNo +
+                                              QStringLiteral("于") + dates::shortDate(QDate::currentDate()) +
+                                              QStringLiteral("消费") + Edit3->text() + QStringLiteral("元。余额") +
+                                              balance.toString() + QStringLiteral("元。"));
+            }
+        } catch (...) {
+            // A message that can't be sent never undoes the purchase.
+        }
+    }
+
+    if (receipt.print) {
+        ReceiptData data;
+        data.shopName = Edit6->text();
+        data.date = DateTimePicker1->date();
+        data.cardNumber = cardNo;
+        data.holder = Edit4->text();
+        data.balanceBefore = Edit7->text();
+        data.amount = Edit3->text();
+        data.balanceAfter = Edit2->text().isEmpty() ? (*shownBalance - *amount).toString() : Edit2->text();
+        data.footer = Edit10->text();
+        PrintReceipt(ReceiptKind::Consumption, data, receipt);
+    }
+
+    clearCardFields();
+    GroupBox4->Edit8->clear();
+    DateTimePicker1->setDate(QDate::currentDate());
+    Edit1->setFocus();
+}
