@@ -160,6 +160,7 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
     Memo3 = new QPlainTextEdit(Help, GroupBox1);
     named(Memo3, "Memo3", {8, 22, 262, 358});
     Memo3->setReadOnly(true);
+    Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo3->setAccessibleName(QStringLiteral("Memo3"));
 
     BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
