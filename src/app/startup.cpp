@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "transactions/tdayinshezhi.h"
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/tmima.h"
 #include "ui/application.h"
@@ -11,6 +12,7 @@ void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
     mima = new Tmima;
+    dayinshezhi = new Tdayinshezhi;
     huiyuancanshu = new Thuiyuancanshu;
 }
 

@@ -4,4 +4,10 @@ list(APPEND CORE_SOURCES
 list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/tmima.cpp
   ${AREA_DIR}/thuiyuancanshu.cpp
+  ${AREA_DIR}/receipt.cpp
+  ${AREA_DIR}/receipt_layout.cpp
+  ${AREA_DIR}/receipt_output.cpp
+  ${AREA_DIR}/tdayinshezhi.cpp
+  ${AREA_DIR}/card_search_panel.cpp
+  ${AREA_DIR}/txiaofei.cpp
 )

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "transactions/receipt.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Tests: sends every receipt printer into numbered PDF files of one folder while it lives.
+// With QUENBY_KEEP_RECEIPTS naming a folder, the files are kept there for a look.
+class PdfReceipts {
+public:
+    explicit PdfReceipts(const QString &prefix = QStringLiteral("receipt"))
+    {
+        const QByteArray keep = qgetenv("QUENBY_KEEP_RECEIPTS");
+        dir_ = keep.isEmpty() ? tmp_.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(dir_);
+        prefix_ = prefix;
+        receipts::setPrinterFactory([this] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(dir_ + u'/' + prefix_ + QStringLiteral("-%1.pdf").arg(++made_));
+            return p;
+        });
+    }
+    ~PdfReceipts() { receipts::setPrinterFactory({}); }
+
+    void setPrefix(const QString &prefix) { prefix_ = prefix; made_ = 0; }
+    // The PDF files written so far (a printer handed out but never drawn on writes none).
+    QStringList files() const
+    {
+        QStringList r;
+        for (const QString &f : QDir(dir_).entryList({prefix_ + QStringLiteral("-*.pdf")}, QDir::Files, QDir::Name))
+            r << dir_ + u'/' + f;
+        return r;
+    }
+
+    static QString text(const QString &pdf) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
+    static QString info(const QString &pdf) { return run(QStringLiteral("pdfinfo"), {pdf}); }
+    // Page width in millimetres, from pdfinfo's "Page size: w x h pts".
+    static double pageWidthMm(const QString &pdf)
+    {
+        for (const QString &line : info(pdf).split(u'\n')) {
+            if (line.startsWith(QLatin1String("Page size:")))
+                return line.section(u':', 1).simplified().section(u' ', 0, 0).toDouble() * 25.4 / 72.0;
+        }
+        return 0;
+    }
+    static int pages(const QString &pdf)
+    {
+        for (const QString &line : info(pdf).split(u'\n')) {
+            if (line.startsWith(QLatin1String("Pages:")))
+                return line.section(u':', 1).trimmed().toInt();
+        }
+        return 0;
+    }
+
+private:
+    static QString run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QTemporaryDir tmp_;
+    QString dir_;
+    QString prefix_;
+    int made_ = 0;
+};
