@@ -89,7 +89,10 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     load();
-    const QString entry = key + u'=' + value;
+    // A line break would end the value and leave the rest as a line of its own.
+    QString flat = value;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString entry = key + u'=' + flat;
     int s = findSection(section);
     if (s < 0) {
         lines_.append(u'[' + section + u']');

@@ -73,6 +73,14 @@ private slots:
         QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("新店"));
     }
 
+    void lineBreaksNeverSplitAValue()
+    {
+        ProgramFolder folder(false);
+        QVERIFY(settings::writeText(settings::key::ReceiptFooter, QStringLiteral("谢谢惠顾\r\n宽度=99\n[其他]")));
+        QCOMPARE(settings::readText(settings::key::Width, QStringLiteral("58")), QStringLiteral("58"));
+        QCOMPARE(settings::readText(settings::key::ReceiptFooter, QString()), QStringLiteral("谢谢惠顾 宽度=99 [其他]"));
+    }
+
     void writeCreatesFileAndSection()
     {
         ProgramFolder folder(false);

@@ -1,0 +1,379 @@
+#include "access/settings.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/query.h"
+#include "sms/tduanxin.h"
+#include "support/fake_gateway.h"
+#include "support/program_folder.h"
+#include "support/receipt_pdf.h"
+#include "support/table_rows.h"
+#include "support/ui_script.h"
+#include "transactions/card_search_panel.h"
+#include "transactions/thuiyuancanshu.h"
+#include "transactions/tmima.h"
+#include "transactions/txiaofei.h"
+#include "ui/data_grid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+
+void addCard(const QString &no, const char *balance, const QString &password = QString(),
+             const QString &phone = QStringLiteral("13800000000"))
+{
+    card_table::Card k;
+    k.cardNo = no;
+    k.name = QStringLiteral("张三");
+    k.sex = QStringLiteral("男");
+    k.phone = phone;
+    k.unit = QStringLiteral("一厂");
+    k.balance = m(balance);
+    k.issueDate = QDate(2024, 1, 2);
+    k.password = password;
+    card_table::insert(DM1->db(), k);
+}
+
+Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
+
+// The consumption window with its long-lived dialogs, as the program has them.
+struct Fixture {
+    ProgramFolder folder;
+    UiScript script;
+    Txiaofei *window;
+    Fixture(const QString &needPassword = QStringLiteral("否"))
+    {
+        loginAs(QStringLiteral("0002"));
+        if (!needPassword.isNull())
+            settings::writeText(settings::key::NeedPassword, needPassword);
+        mima = new Tmima;
+        huiyuancanshu = new Thuiyuancanshu;
+        window = new Txiaofei;
+        window->show();
+    }
+    ~Fixture()
+    {
+        delete window;
+        delete mima;
+        delete huiyuancanshu;
+        mima = nullptr;
+        huiyuancanshu = nullptr;
+    }
+    // The card reader types the number and Enter; the operator types the amount.
+    void swipe(const QString &no)
+    {
+        window->Edit1->setText(no);
+        QTest::keyClick(window->Edit1, Qt::Key_Return);
+    }
+    void charge(const QString &no, const QString &amount)
+    {
+        swipe(no);
+        window->Edit3->setText(amount);
+        window->BitBtn1->click();
+    }
+    int ledgerRows() const { return tableRows(QStringLiteral("流水")).size(); }
+};
+
+int enterPassword(QDialog *d, const QString &password)
+{
+    auto *prompt = static_cast<Tmima *>(d);
+    prompt->Edit1->setText(password);
+    prompt->BitBtn1->click();
+    return d->result();
+}
+} // namespace
+
+class ConsumptionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void chargesTheCardAndClearsForTheNext()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        f.swipe(QStringLiteral("A1"));
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
+        QCOMPARE(f.window->Edit4->text(), QStringLiteral("张三"));
+        f.window->Edit3->setText(QStringLiteral("12.5"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("17.5"));
+        f.window->Edit3->setText(QStringLiteral("30"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("0"));
+        f.window->BitBtn1->click();
+        QCOMPARE(balanceOf(QStringLiteral("A1")), Money());
+        QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
+        QCOMPARE(f.script.messages().last().autoCloseMs, 1500);
+        QVERIFY(f.window->Edit1->text().isEmpty() && f.window->Edit7->text().isEmpty() && f.window->Edit3->text().isEmpty());
+        const auto rows = tableRows(QStringLiteral("流水"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value(QStringLiteral("操作类别")).toString(), QStringLiteral("刷卡消费"));
+        QCOMPARE(rows[0].value(QStringLiteral("金额")).toLongLong(), m("30").units());
+        QCOMPARE(rows[0].value(QStringLiteral("经手人")).toString(), QStringLiteral("0002"));
+        QVERIFY(tableRows(QStringLiteral("收款记录")).isEmpty());
+
+        // A purchase of 0 is accepted and leaves a row of 0.
+        f.charge(QStringLiteral("A1"), QStringLiteral("0"));
+        QCOMPARE(f.ledgerRows(), 2);
+    }
+
+    void refusedSavesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("typed");   // keys typed into the amount field
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative passes the filter") << "A1" << "-5" << "消费金额不能为负数！";
+        QTest::newRow("no amount") << "A1" << "" << "请输入消费金额！";
+        QTest::newRow("not an amount") << "A1" << "1-2" << "消费金额不是正确的数字，请重新输入！";
+        QTest::newRow("two points") << "A1" << "1.2.3" << "消费金额不是正确的数字，请重新输入！";
+        QTest::newRow("no card") << "" << "5" << "请先刷卡或输入卡号回车！";
+        QTest::newRow("quoted number") << "x' or '1'='1" << "5" << "此卡号不存在！";
+    }
+    void refusedSavesWriteNothing()
+    {
+        QFETCH(QString, cardNo);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        const QString before = businessSnapshot();
+        if (!cardNo.isEmpty())
+            f.swipe(cardNo);
+        QTest::keyClicks(f.window->Edit3, typed);
+        QCOMPARE(f.window->Edit3->text(), typed);   // the key filter lets these characters through
+        f.window->BitBtn1->click();
+        QVERIFY(f.script.texts().contains(message));
+        QCOMPARE(businessSnapshot(), before);
+    }
+
+    void keyFilterDropsOtherCharacters()
+    {
+        Fixture f;
+        QTest::keyClicks(f.window->Edit3, QStringLiteral("1a2,.5x"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("12.5"));
+    }
+
+    void amountAboveTheBalanceWhileTyping()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("3"));
+        f.window->Edit3->setText(QStringLiteral("10.01"));
+        QCOMPARE(f.script.lastText(), QStringLiteral("卡内金额不足以支付本次消费，请先充值！"));
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::None);
+        QVERIFY(f.window->Edit3->text().isEmpty() && f.window->Edit2->text().isEmpty());
+    }
+
+    void cardChangedAfterItsLookup_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number edited") << "edited" << QString();
+        QTest::newRow("card deleted") << "deleted" << "此卡号不存在！";
+        QTest::newRow("balance lowered by another save") << "lowered" << "卡内金额不足以支付本次消费，请先充值！";
+    }
+    void cardChangedAfterItsLookup()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        addCard(QStringLiteral("B2"), "5");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("20"));
+        if (change == "edited")
+            f.window->Edit1->setText(QStringLiteral("B2"));   // F2 before leaving the field
+        else if (change == "deleted")
+            card_table::remove(DM1->db(), QStringLiteral("A1"));
+        else
+            Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = 'A1'"), {m("15").units()});
+        const QString before = businessSnapshot();
+        f.window->BitBtn1->click();
+        QCOMPARE(businessSnapshot(), before);
+        if (!message.isEmpty())
+            QCOMPARE(f.script.lastText(), message);
+        if (change == "edited") {
+            // The edited number is shown for what it is; nothing was charged to either card.
+            QCOMPARE(f.window->Edit7->text(), QStringLiteral("5"));
+            QCOMPARE(balanceOf(QStringLiteral("A1")), m("30"));
+        }
+        if (change == "lowered")
+            QCOMPARE(f.window->Edit7->text(), QStringLiteral("15"));
+    }
+
+    void passwordRule_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("charged");
+        QTest::newRow("no password, empty entry") << "" << "" << true;
+        QTest::newRow("no password, blanks entered") << "" << "   " << true;
+        QTest::newRow("no password, something entered") << "" << "1" << false;
+        QTest::newRow("exact") << "Ab1" << "Ab1" << true;
+        QTest::newRow("entry is trimmed") << "Ab1" << " Ab1 " << true;
+        QTest::newRow("letter case counts") << "Ab1" << "ab1" << false;
+        QTest::newRow("stored blanks never match") << " Ab1 " << " Ab1 " << false;
+    }
+    void passwordRule()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entered);
+        QFETCH(bool, charged);
+        Fixture f(QStringLiteral("是"));
+        addCard(QStringLiteral("A1"), "30", stored);
+        f.script.onModal([entered](QDialog *d) { return enterPassword(d, entered); });
+        f.charge(QStringLiteral("A1"), QStringLiteral("10"));
+        QCOMPARE(f.script.modalCount(), 1);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), charged ? m("20") : m("30"));
+        if (!charged)
+            QCOMPARE(f.script.lastText(), QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+    }
+
+    void passwordAskedOnlyForExactlyYes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("prompts");
+        QTest::newRow("missing") << QString() << 1;
+        QTest::newRow("是") << QStringLiteral("是") << 1;
+        QTest::newRow("否") << QStringLiteral("否") << 0;
+        QTest::newRow("empty") << QStringLiteral("") << 0;
+    }
+    void passwordAskedOnlyForExactlyYes()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, prompts);
+        Fixture f(value);
+        addCard(QStringLiteral("A1"), "30");
+        f.script.onModal([](QDialog *d) { return enterPassword(d, QString()); });
+        f.charge(QStringLiteral("A1"), QStringLiteral("1"));
+        QCOMPARE(f.script.modalCount(), prompts);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("29"));
+    }
+
+    void promptLeftOrSwitchedOff()
+    {
+        Fixture f(QStringLiteral("是"));
+        addCard(QStringLiteral("A1"), "30");
+        // Left by "退出": nothing charged.
+        f.script.onModal([](QDialog *d) {
+            static_cast<Tmima *>(d)->BitBtn2->click();
+            return d->result();
+        });
+        f.charge(QStringLiteral("A1"), QStringLiteral("5"));
+        QVERIFY(f.script.lastText().startsWith(QStringLiteral("对不起！输入密码界面您直接点了“退出”")));
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("30"));
+
+        // The administrator switches the check off: nothing charged, the setting opens,
+        // the fields stay, and the next save charges without a prompt.
+        loginAs(QStringLiteral("0001"));
+        f.script.onModal([](QDialog *d) {
+            static_cast<Tmima *>(d)->SpeedButton1->click();
+            return d->result();
+        });
+        f.script.onModal([](QDialog *d) {
+            auto *h = static_cast<Thuiyuancanshu *>(d);
+            h->RadioGroup1Item1->setChecked(true);
+            h->BitBtn1->click();
+            return d->result();
+        });
+        f.window->BitBtn1->click();
+        QVERIFY(f.script.texts().contains(QStringLiteral("下边进行密码验证设置，设置后请重新提交消费！")));
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("30"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("5"));
+        const int modals = f.script.modalCount();
+        f.window->BitBtn1->click();
+        QCOMPARE(f.script.modalCount(), modals);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("25"));
+    }
+
+    void automaticMessage_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("on with a phone") << true << "13800000000" << 1;
+        QTest::newRow("off") << false << "13800000000" << 0;
+        QTest::newRow("on without a phone") << true << "" << 0;
+    }
+    void automaticMessage()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(QString, phone);
+        QFETCH(int, sent);
+        Fixture f;
+        FakeGateway gateway;
+        duanxin = new sms::Tduanxin;
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
+        addCard(QStringLiteral("A1"), "30", QString(), phone);
+        f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("17.5"));
+        const auto calls = gateway.calls(QStringLiteral("sendSMS"));
+        QCOMPARE(calls.size(), sent);
+        if (sent) {
+            QCOMPARE(calls[0].params.value(2), phone);
+            QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("卡号A1于")), qPrintable(calls[0].params.join(u'|')));
+            QVERIFY(calls[0].params.join(u'|').contains(QStringLiteral("消费12.5元。余额17.5元。")));
+        }
+        delete duanxin;
+        duanxin = nullptr;
+    }
+
+    void unreachableGatewayDoesNotStopThePurchase()
+    {
+        Fixture f;
+        FakeGateway gateway;
+        gateway.stop();
+        duanxin = new sms::Tduanxin;
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
+        addCard(QStringLiteral("A1"), "30");
+        f.charge(QStringLiteral("A1"), QStringLiteral("1"));
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("29"));
+        QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
+        delete duanxin;
+        duanxin = nullptr;
+    }
+
+    void receiptShowsWhatTheWindowShowed()
+    {
+        Fixture f;
+        PdfReceipts pdfs;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        settings::writeText(settings::key::ShopName, QStringLiteral("好运来"));
+        settings::writeText(settings::key::ReceiptFooter, QStringLiteral("谢谢惠顾"));
+        addCard(QStringLiteral("A1"), "30");
+        f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
+        QCOMPARE(pdfs.files().size(), 1);
+        const QString text = PdfReceipts::text(pdfs.files()[0]);
+        for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("A1"), QStringLiteral("30"),
+                                        QStringLiteral("12.5"), QStringLiteral("17.5"), QStringLiteral("谢谢惠顾")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+    }
+
+    void searchPanelTakesACard()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 使用单位 = '二车间'"));
+        f.window->SpeedButton1->click();
+        QVERIFY(f.window->GroupBox4->isVisible());
+        f.window->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("购卡单位"));
+        f.window->GroupBox4->Edit8->setText(QStringLiteral("车间"));
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
+        // A typed field the list doesn't hold searches nothing.
+        f.window->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("密码"));
+        f.window->GroupBox4->search();
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 0);
+        f.window->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("卡号"));
+        f.window->GroupBox4->Edit8->setText(QStringLiteral("A"));
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
+        emit f.window->GroupBox4->DBGridEh1->rowDoubleClicked();
+        QVERIFY(!f.window->GroupBox4->isVisible());
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
+    }
+};
+
+QTEST_MAIN(ConsumptionTest)
+#include "test_consumption.moc"
