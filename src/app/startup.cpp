@@ -3,11 +3,13 @@
 #include "app/single_instance.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "sms/tduanxin.h"
 #include "ui/application.h"
 
 void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
+    duanxin = new Tduanxin;   // 10: SMS settings and the program's SMS sender
 }
 
 int RunApplication(int argc, char **argv)
