@@ -77,12 +77,12 @@ GatewayClient::HttpAnswer GatewayClient::transfer(const QUrl &url, const QByteAr
     }
     HttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && answer.status == 0) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw GatewayError(QStringLiteral("短信网关在限定时间内没有回答"));
         throw GatewayError(QStringLiteral("无法连接短信网关：%1").arg(reply->errorString()));
     }
+    answer.body = reply->readAll();
     if (reply->error() == QNetworkReply::InsecureRedirectError
         || (answer.status >= 300 && answer.status < 400))
         throw GatewayError(QStringLiteral("短信网关要求转到别的地址，未跟随"));

@@ -198,7 +198,10 @@ QByteArray FakeGateway::description() const
 void FakeGateway::answer(QTcpSocket *socket, const Request &r)
 {
     QByteArray reply;
-    if (r.method == "GET" && r.target == "/mms/services/info?wsdl") {
+    if (r.method == "GET" && r.target == "/mms/services/info?wsdl" && !redirect_.isEmpty()) {
+        reply = "HTTP/1.1 302 Found\r\nLocation: " + redirect_.toUtf8() +
+                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    } else if (r.method == "GET" && r.target == "/mms/services/info?wsdl") {
         reply = httpAnswer(200, "OK", description());
     } else if (r.method != "POST" || !answers_.contains(r.operation)) {
         reply = httpAnswer(404, "Not Found", QByteArray());

@@ -50,6 +50,8 @@ public:
     void setDelayMs(int ms) { delayMs_ = ms; }
     // The endpoint the service description names (default: itself).
     void setEndpoint(const QString &url) { endpoint_ = url; }
+    // The service description answers "302 Found" to this address instead.
+    void setDescriptionRedirect(const QString &url) { redirect_ = url; }
     // Stops listening: connections are refused from now on (an absent gateway).
     void stop();
     // Deadlines of the program's client while this lives.
@@ -70,6 +72,7 @@ private:
     QList<Request> requests_;
     quint16 port_ = 0;
     QString endpoint_;
+    QString redirect_;
     bool silent_ = false;
     int delayMs_ = 0;
     QByteArray previousGateway_;
