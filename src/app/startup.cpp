@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/tmima.h"
@@ -12,6 +13,7 @@ void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
     mima = new Tmima;
+    duanxin = new Tduanxin;   // SMS settings and the program's SMS sender
     dayinshezhi = new Tdayinshezhi;
     huiyuancanshu = new Thuiyuancanshu;
 }

@@ -27,6 +27,20 @@ SmsSettings read(Connection &c)
     return s;
 }
 
+void save(Connection &c, const SmsSettings &s)
+{
+    Query::exec(c,
+                QStringLiteral("UPDATE 短信设置 SET 用户帐户 = ?, 用户密码 = ?, 签名 = ?, 消费发 = ?, 充值发 = ?, "
+                               "服务电话 = ?, 服务微信 = ?"),
+                {s.account, s.password, s.signature, int(s.sendOnConsume), int(s.sendOnRecharge), s.servicePhone,
+                 s.serviceWechat});
+}
+
+void switchOffAutomaticSending(Connection &c)
+{
+    Query::exec(c, QStringLiteral("UPDATE 短信设置 SET 消费发 = 0, 散客消费发 = 0, 充值发 = 0"));
+}
+
 void resetToInitial(Connection &c)
 {
     const QString none = QStringLiteral("无");

@@ -19,6 +19,11 @@ struct SmsSettings {
 };
 
 SmsSettings read(Connection &c);
+// The settings window's save: account, password, signature, service phone and
+// WeChat id, 消费发 and 充值发 (散客消费发 is left as it is).
+void save(Connection &c, const SmsSettings &s);
+// 消费发, 散客消费发 and 充值发 off: the account can't send.
+void switchOffAutomaticSending(Connection &c);
 // The state an initialisation leaves: placeholder account, every switch off,
 // every message text "无", no service phone or WeChat id.
 void resetToInitial(Connection &c);

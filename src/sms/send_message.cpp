@@ -1,0 +1,29 @@
+#include "sms/send_message.h"
+
+#include "core/text.h"
+#include "data/data_module.h"
+#include "sms/tduanxin.h"
+
+#include <QLineEdit>
+
+namespace sms {
+
+void SendToNumbers(const QString &numbers, const QString &text)
+{
+    if (!duanxin || !DM1)
+        return;
+    try {
+        DM1->ADOall->close();
+        const auto s = sms_settings_table::read(DM1->db());
+        duanxin->Edit1->setText(text::Trim(s.account));
+        duanxin->edit2->setText(text::Trim(s.password));
+        duanxin->Edit3->setText(numbers);
+        duanxin->Edit4->setText(text);
+        duanxin->ComposeSmsTail(s);
+        duanxin->Button1Click();
+    } catch (...) {
+        // A message that can't go out never stops the operation that sent it.
+    }
+}
+
+} // namespace sms

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace sms {
+
+// The one way every sender sends a text message (new card, recharge,
+// consumption, the card file's single, group and reminder messages):
+//   reads the 短信设置 row, puts its trimmed account and password and the given
+//   numbers into duanxin's request, puts `text` followed by the common tail
+//   (service phone, WeChat id, 【signature】) into it, and sends.
+// `numbers` is one mobile number or several joined by "," (at most 100 a call).
+// `text` is the sender's own text, without the tail.
+// Every error (settings row, gateway down, deadline, SOAP fault) is swallowed:
+// nothing is shown or recorded and the caller goes on as if the send succeeded.
+// The caller checks its own switch (充值发 / 消费发) and that the phone is not
+// empty. Needs the long-lived `duanxin` (tests create one with `new Tduanxin`).
+// Blocks until the gateway answers or the deadline passes (10 s by default).
+void SendToNumbers(const QString &numbers, const QString &text);
+
+} // namespace sms
