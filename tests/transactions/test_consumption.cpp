@@ -304,7 +304,7 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        duanxin = new sms::Tduanxin;
+        duanxin = new Tduanxin;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "30", QString(), phone);
         f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
@@ -325,7 +325,7 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        duanxin = new sms::Tduanxin;
+        duanxin = new Tduanxin;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
         addCard(QStringLiteral("A1"), "30");
         f.charge(QStringLiteral("A1"), QStringLiteral("1"));
