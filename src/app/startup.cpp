@@ -2,12 +2,16 @@
 
 #include "app/single_instance.h"
 #include "data/data_module.h"
+#include "mainwindow/tbeifentishi.h"
+#include "mainwindow/tguanyu.h"
 #include "mainwindow/tmain.h"
 #include "ui/application.h"
 
 void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
+    guanyu = new Tguanyu;
+    beifentishi = new Tbeifentishi;
 }
 
 int RunApplication(int argc, char **argv)

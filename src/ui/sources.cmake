@@ -3,4 +3,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
   ${AREA_DIR}/confirm.cpp
+  ${AREA_DIR}/marquee.cpp
+  ${AREA_DIR}/clock_label.cpp
+  ${AREA_DIR}/fonts.cpp
 )
