@@ -44,7 +44,9 @@ Tbeifentishi::Tbeifentishi(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn3);
     auto *column = new QVBoxLayout(this);
     column->addWidget(Label1);
+    column->addSpacing(8);
     column->addLayout(buttons);
+    column->setContentsMargins(16, 12, 16, 12);
 }
 
 void Tbeifentishi::showEvent(QShowEvent *event)

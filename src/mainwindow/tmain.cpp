@@ -186,7 +186,9 @@ void TMAIN::buildStatusBar()
 
     RzMarqueeStatus1 = new Marquee(this);
     RzMarqueeStatus1->setObjectName(QStringLiteral("RzMarqueeStatus1"));
-    RzMarqueeStatus1->setFixedWidth(404);
+    // Its full width when the screen allows; narrower screens shrink it rather than overlap the clock.
+    RzMarqueeStatus1->setPreferredWidth(404);
+    RzMarqueeStatus1->setMinimumWidth(120);
     RzMarqueeStatus1->setFont(fonts::song(14));
     QPalette red = RzMarqueeStatus1->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -5,7 +5,7 @@
 
 Marquee::Marquee(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void Marquee::setText(const QString &text)
@@ -23,7 +23,7 @@ void Marquee::setStepInterval(int ms)
     restartTimer();
 }
 
-QSize Marquee::sizeHint() const { return {200, fontMetrics().height() + 4}; }
+QSize Marquee::sizeHint() const { return {preferredWidth_, fontMetrics().height() + 4}; }
 
 void Marquee::restartTimer()
 {

@@ -15,6 +15,7 @@ public:
     int stepInterval() const { return stepMs_; }
     int offset() const { return offset_; }   // x of the text's left edge
 
+    void setPreferredWidth(int w) { preferredWidth_ = w; updateGeometry(); }
     QSize sizeHint() const override;
 
 protected:
@@ -29,5 +30,6 @@ private:
     QString text_;
     int offset_ = 0;
     int stepMs_ = 18;
+    int preferredWidth_ = 200;
     QBasicTimer timer_;
 };

@@ -184,7 +184,10 @@ private slots:
         QTest::qWait(200);
         QVERIFY(w.RzMarqueeStatus1->offset() < start);
 
-        QVERIFY(!w.RzClockStatus1->text().isEmpty());
+        // Long date and long time, as a desk clock shows them: no time zone.
+        const QString clock = w.RzClockStatus1->text();
+        QVERIFY(!clock.isEmpty());
+        QVERIFY(!clock.endsWith(QDateTime::currentDateTime().timeZoneAbbreviation()));
 
         // The labels are centred as the resize rule says, over the picture.
         w.resize(900, 600);
