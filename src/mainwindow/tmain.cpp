@@ -186,6 +186,7 @@ void TMAIN::buildStatusBar()
 
     RzMarqueeStatus1 = new Marquee(this);
     RzMarqueeStatus1->setObjectName(QStringLiteral("RzMarqueeStatus1"));
+    RzMarqueeStatus1->setAccessibleName(QStringLiteral("RzMarqueeStatus1"));
     // Its full width when the screen allows; narrower screens shrink it rather than overlap the clock.
     RzMarqueeStatus1->setPreferredWidth(404);
     RzMarqueeStatus1->setMinimumWidth(120);

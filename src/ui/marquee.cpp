@@ -12,7 +12,7 @@ void Marquee::setText(const QString &text)
 {
     text_ = text;
     offset_ = width();
-    setAccessibleName(text);
+    setAccessibleDescription(text);
     restartTimer();
     update();
 }
