@@ -14,6 +14,13 @@ inline const QString RefuseModifyCard = QStringLiteral("对不起！您没有修
 inline const QString RefuseDeleteCard = QStringLiteral("对不起！您没有删除储值卡的权限!");            // flag 12
 inline const QString RefuseClearBalance = QStringLiteral("对不起！您没有手动清除卡内余额的权限!");    // flag 13
 
+// Administrator-only commands of the main window, with their refusal texts.
+inline const QString RefuseSmsSettings = QStringLiteral("对不起，只有系统管理员有短信功能设置的权限！");
+inline const QString RefuseVerificationSetting = QStringLiteral("对不起，只有系统管理员有设置密码验证的权限！");
+inline const QString RefuseCardPasswordRecovery = QStringLiteral("对不起，只有系统管理员有找回储值卡密码的权限！");
+inline const QString RefuseRestore = QStringLiteral("对不起，只有系统管理员有数据恢复的权限！");
+inline const QString RefuseInitialise = QStringLiteral("对不起，只有系统管理员有数据初始化的权限！");
+
 // Reads flag n of the current operator from the database now; false shows refusal.
 bool HasPermission(int n, const QString &refusal, QWidget *owner = nullptr);
 // The current operator is "0001" exactly; false shows refusal.

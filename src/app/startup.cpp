@@ -2,6 +2,8 @@
 
 #include "app/single_instance.h"
 #include "data/data_module.h"
+#include "mainwindow/tbeifentishi.h"
+#include "mainwindow/tguanyu.h"
 #include "mainwindow/tmain.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
@@ -12,9 +14,11 @@
 void CreateLongLivedWindows()
 {
     // Each dialog is created here, in this order, as it joins the program.
+    guanyu = new Tguanyu;
     mima = new Tmima;
     duanxin = new Tduanxin;   // SMS settings and the program's SMS sender
     dayinshezhi = new Tdayinshezhi;
+    beifentishi = new Tbeifentishi;
     huiyuancanshu = new Thuiyuancanshu;
 }
 

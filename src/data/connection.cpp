@@ -21,6 +21,11 @@ bool Connection::open(const QString &path, const QByteArray &key, QString *error
     return openWith(path, key, SQLITE_OPEN_READWRITE, error);
 }
 
+bool Connection::openReadOnly(const QString &path, const QByteArray &key, QString *error)
+{
+    return openWith(path, key, SQLITE_OPEN_READONLY, error);
+}
+
 bool Connection::create(const QString &path, const QByteArray &key, QString *error)
 {
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);

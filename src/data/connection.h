@@ -19,6 +19,8 @@ public:
     static QByteArray configuredKey();
 
     bool open(const QString &path, const QByteArray &key, QString *error = nullptr);
+    // Opens a file only to look at it (a backup to be restored may be read-only).
+    bool openReadOnly(const QString &path, const QByteArray &key, QString *error = nullptr);
     // Makes a new, empty encrypted file (for the build tool and tests only).
     bool create(const QString &path, const QByteArray &key, QString *error = nullptr);
     void close();

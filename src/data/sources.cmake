@@ -7,4 +7,5 @@ list(APPEND CORE_SOURCES
   ${AREA_DIR}/card_table.cpp
   ${AREA_DIR}/ledger_table.cpp
   ${AREA_DIR}/shipped_state.cpp
+  ${AREA_DIR}/schema_check.cpp
 )

@@ -10,4 +10,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/data_grid.cpp
   ${AREA_DIR}/grid_model.cpp
   ${AREA_DIR}/grid_find_dialog.cpp
+  ${AREA_DIR}/marquee.cpp
+  ${AREA_DIR}/clock_label.cpp
+  ${AREA_DIR}/fonts.cpp
 )

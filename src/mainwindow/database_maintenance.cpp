@@ -1,0 +1,107 @@
+#include "mainwindow/database_maintenance.h"
+
+#include "core/app_paths.h"
+#include "core/dates.h"
+#include "data/card_table.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/ledger_table.h"
+#include "data/operator_table.h"
+#include "data/schema_check.h"
+#include "data/shipped_state.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace maintenance {
+
+bool copyFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool copyDatabase(Connection &c, const QString &target)
+{
+    // Mid-transaction the file may hold half of an operation.
+    if (!c.isOpen() || c.inTransaction())
+        return false;
+    return copyFile(c.path(), target);
+}
+
+QString dailyCopyPath(const QDate &day) { return app_paths::backupDir() + dates::fileDay(day) + QStringLiteral(".bak"); }
+
+bool makeDailyCopy(Connection &c, const QDate &day)
+{
+    QDir().mkpath(app_paths::backupDir());
+    return copyDatabase(c, dailyCopyPath(day));
+}
+
+bool isProgramDatabase(const QString &path)
+{
+    Connection probe;
+    if (!probe.openReadOnly(path, Connection::configuredKey()))
+        return false;
+    try {
+        return schema_check::holdsProgramTables(probe);
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy)
+{
+    if (!c.isOpen() || c.inTransaction() || !isProgramDatabase(source))
+        return RestoreResult::Refused;
+    const QString database = c.path();
+    c.close();
+    auto refuse = [&] {
+        c.open(database, Connection::configuredKey());
+        return RestoreResult::Refused;
+    };
+    // The replaced database stays in the backup folder, so a wrong restore loses nothing.
+    QDir().mkpath(app_paths::backupDir());
+    const QString kept = app_paths::backupDir() +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                         QStringLiteral("-恢复前.bak");
+    if (!copyFile(database, kept))
+        return refuse();
+    if (!copyFile(source, database)) {
+        QFile::remove(kept);
+        return refuse();
+    }
+    if (keptCopy)
+        *keptCopy = kept;
+    return RestoreResult::Restored;
+}
+
+void initialise(Connection &c)
+{
+    Transaction t(c);
+    card_table::deleteAll(c);
+    ledger_table::deleteAll(c);
+    operator_table::deleteAll(c);
+    shipped_state::writeInitialRows(c);
+    t.commit();
+}
+
+} // namespace maintenance

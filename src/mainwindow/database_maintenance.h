@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Connection;
+
+// Whole-file copies of the database, restore and initialisation.
+// Copies are consistent: made only while no transaction is open, written under a
+// temporary name beside the target and renamed, so a failed copy never leaves a
+// half file under the final name.
+namespace maintenance {
+
+// Copies any file to target through a temporary name; replaces target.
+bool copyFile(const QString &source, const QString &target);
+// Copies the connection's database file to target; false while a transaction is open.
+bool copyDatabase(Connection &c, const QString &target);
+
+QString dailyCopyPath(const QDate &day);   // backup/yyyy-MM-dd.bak
+// The copy made at each close; creates the backup folder when it is missing.
+bool makeDailyCopy(Connection &c, const QDate &day);
+
+// The file opens with the database key and holds the program's five tables.
+bool isProgramDatabase(const QString &path);
+
+enum class RestoreResult { Restored, Refused };
+// Replaces the connection's database file with source. The source is checked first,
+// the connection is closed, and the replaced file is kept in the backup folder.
+// Restored: the connection stays closed (the program ends). Refused: nothing changed
+// and the connection is open again.
+RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr);
+
+// Empties the business tables and leaves only the administrator and the reset SMS
+// settings row, in one transaction. Throws DbError; then nothing has changed.
+void initialise(Connection &c);
+
+} // namespace maintenance

@@ -1,0 +1,116 @@
+// The menu and toolbar commands of the main window, except backup, restore and initialisation.
+#include "mainwindow/tmain.h"
+
+#include "access/permissions.h"
+#include "core/app_paths.h"
+#include "mainwindow/tguanyu.h"
+#include "ui/dialogs.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QToolButton>
+#include <QUrl>
+
+// MDI commands bring their child forward through openChild<T>(caption); a dialog
+// command shows its long-lived dialog through ui::showModal. Commands whose window
+// has not joined the program yet make their checks and stop there.
+
+void TMAIN::N11Click()
+{
+    // own password: openChild<Txiugaimima>("修改操作人员登录密码")
+}
+
+void TMAIN::N2Click()
+{
+    // operator list: openChild<Tcaozuorenyuan>("操作人员设置")
+}
+
+void TMAIN::N7Click()
+{
+    // receipt and shop settings: ui::showModal(dayinshezhi)
+}
+
+void TMAIN::N23Click()
+{
+    if (!permissions::IsAdministrator(permissions::RefuseSmsSettings))
+        return;
+    // SMS settings: ui::showModal(duanxin)
+}
+
+void TMAIN::N8Click() { close(); }
+
+void TMAIN::N10Click()
+{
+    // card file: openChild<Txinkafafang>("储值卡档案管理/新增储值卡")
+}
+
+void TMAIN::N13Click()
+{
+    // recharge: ui::showModal(chongzhi)
+}
+
+void TMAIN::N15Click()
+{
+    // consumption: openChild<Txiaofei>("刷卡消费")
+}
+
+void TMAIN::N24Click()
+{
+    if (!permissions::IsAdministrator(permissions::RefuseVerificationSetting))
+        return;
+    // card password verification setting: ui::showModal(huiyuancanshu)
+}
+
+void TMAIN::N21Click()
+{
+    // card password change: openChild<Tkamimaxiugai>("储值卡密码修改")
+}
+
+void TMAIN::N22Click()
+{
+    if (!permissions::IsAdministrator(permissions::RefuseCardPasswordRecovery))
+        return;
+    // card password recovery: openChild<Tzhaohuimima>("储值卡密码忘记，找回密码")
+}
+
+void TMAIN::N20Click()
+{
+    // collection report: openChild<Tbaobiao>("操作人员收款报表")
+}
+
+void TMAIN::N16Click()
+{
+    // recharge records: openChild<Tchongzhijilu>("收款(储值卡充值)报表")
+}
+
+void TMAIN::N5Click()
+{
+    // consumption records: openChild<Tliushuijilu>("储值卡刷卡消费报表")
+}
+
+void TMAIN::N18Click() { RzToolButton7->click(); }
+
+void TMAIN::N19Click()
+{
+    if (guanyu)
+        ui::showModal(guanyu);
+}
+
+// A toolbar button that stands for a menu item runs that item; a disabled item does nothing.
+void TMAIN::RzToolButton1Click() { N15->trigger(); }
+void TMAIN::RzToolButton4Click() { N10->trigger(); }
+void TMAIN::RzToolButton5Click() { N13->trigger(); }
+void TMAIN::RzToolButton6Click() { N5->trigger(); }
+
+void TMAIN::RzToolButton7Click()
+{
+    // The desktop's own opener shows the help file; a missing file is its business.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(app_paths::file(QStringLiteral("help.chm"))));
+}
+
+void TMAIN::RzToolButton2Click()
+{
+    // screen lock: a fresh Tguaqi, shown modally, freed when it closes
+}
+
+void TMAIN::RzToolButton3Click() { close(); }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QFont>
+
+// The program's two type faces, with the families that stand in for them on Linux.
+namespace fonts {
+QFont kai(int pixelSize, bool bold = false);    // "楷体_GB2312"
+QFont song(int pixelSize, bool bold = false);   // "宋体"
+} // namespace fonts

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "access/operator_session.h"
+#include "data/data_module.h"
+#include "data/operator_table.h"
+#include "mainwindow/tbeifentishi.h"
+#include "mainwindow/tguanyu.h"
+#include "mainwindow/tmain.h"
+#include "support/program_folder.h"
+#include "support/ui_script.h"
+
+#include <memory>
+
+// A logged-in main window in a fresh program folder, with the two long-lived
+// dialogs it uses. Boxes and dialogs are answered by script.
+struct MainFixture {
+    explicit MainFixture(const QString &code = operator_table::AdministratorCode)
+    {
+        beifentishi = new Tbeifentishi;
+        guanyu = new Tguanyu;
+        openWindow(code);
+    }
+    ~MainFixture()
+    {
+        window.reset();
+        MAIN = nullptr;
+        delete beifentishi;
+        beifentishi = nullptr;
+        delete guanyu;
+        guanyu = nullptr;
+    }
+
+    // A fresh main window, as at the next start, logged in as code.
+    void openWindow(const QString &code)
+    {
+        window.reset();
+        window = std::make_unique<TMAIN>();
+        MAIN = window.get();
+        if (!DM1->db().isOpen())
+            folder.reconnect();
+        loginAs(code);
+        window->applyLogin(code, operator_table::flags(DM1->db(), code));
+        window->show();
+    }
+
+    void addOperator(const QString &code, std::initializer_list<int> flagsOn)
+    {
+        operator_table::Flags f{};
+        for (int n : flagsOn)
+            f[n] = true;
+        operator_table::insertOperator(DM1->db(), code, QStringLiteral("操作员") + code, QString(), f);
+    }
+
+    ProgramFolder folder;
+    UiScript script;
+    std::unique_ptr<TMAIN> window;
+};
