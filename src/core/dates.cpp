@@ -1,6 +1,7 @@
 #include "core/dates.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace dates {
 
@@ -11,7 +12,14 @@ QTime timeFromStore(const QString &s) { return QTime::fromString(s, QStringLiter
 
 QString shortDate(const QDate &d) { return QLocale::system().toString(d, QLocale::ShortFormat); }
 QString longDate(const QDate &d) { return QLocale::system().toString(d, QLocale::LongFormat); }
-QString longTime(const QTime &t) { return QLocale::system().toString(t, QLocale::LongFormat); }
+QString longTime(const QTime &t)
+{
+    // The long format ends in the time zone's name, which nobody reads on a receipt or a clock.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
+    format.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
+    return QLocale::system().toString(t, format);
+}
 QString fileDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace dates

@@ -4,6 +4,10 @@
 #include "access/permissions.h"
 #include "core/app_paths.h"
 #include "mainwindow/tguanyu.h"
+#include "sms/tduanxin.h"
+#include "transactions/tdayinshezhi.h"
+#include "transactions/thuiyuancanshu.h"
+#include "transactions/txiaofei.h"
 #include "ui/dialogs.h"
 
 #include <QAction>
@@ -25,17 +29,9 @@ void TMAIN::N2Click()
     // operator list: openChild<Tcaozuorenyuan>("操作人员设置")
 }
 
-void TMAIN::N7Click()
-{
-    // receipt and shop settings: ui::showModal(dayinshezhi)
-}
+void TMAIN::N7Click() { ShowShopSettings(); }
 
-void TMAIN::N23Click()
-{
-    if (!permissions::IsAdministrator(permissions::RefuseSmsSettings))
-        return;
-    // SMS settings: ui::showModal(duanxin)
-}
+void TMAIN::N23Click() { Tduanxin::ShowSettings(this); }
 
 void TMAIN::N8Click() { close(); }
 
@@ -49,17 +45,9 @@ void TMAIN::N13Click()
     // recharge: ui::showModal(chongzhi)
 }
 
-void TMAIN::N15Click()
-{
-    // consumption: openChild<Txiaofei>("刷卡消费")
-}
+void TMAIN::N15Click() { openChild<Txiaofei>(QString::fromUtf8(Txiaofei::Caption)); }
 
-void TMAIN::N24Click()
-{
-    if (!permissions::IsAdministrator(permissions::RefuseVerificationSetting))
-        return;
-    // card password verification setting: ui::showModal(huiyuancanshu)
-}
+void TMAIN::N24Click() { Thuiyuancanshu::ShowForAdministrator(this); }
 
 void TMAIN::N21Click()
 {

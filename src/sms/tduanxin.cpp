@@ -23,7 +23,6 @@ Tduanxin *duanxin = nullptr;
 
 namespace {
 const QString Title = QStringLiteral("提示");
-const QString RefuseSmsSettings = QStringLiteral("对不起，只有系统管理员有短信功能设置的权限！");
 const int SignatureMaxBytes = 16;
 
 const QString Notes = QStringLiteral(
@@ -164,7 +163,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
 
 void Tduanxin::ShowSettings(QWidget *owner)
 {
-    if (!permissions::IsAdministrator(RefuseSmsSettings, owner))
+    if (!permissions::IsAdministrator(permissions::RefuseSmsSettings, owner))
         return;
     ui::showModal(duanxin);
 }

@@ -92,7 +92,7 @@ void Thuiyuancanshu::BitBtn2Click() { reject(); }
 
 void Thuiyuancanshu::ShowForAdministrator(QWidget *owner)
 {
-    if (!permissions::IsAdministrator(QStringLiteral("对不起，只有系统管理员有设置密码验证的权限！"), owner))
+    if (!permissions::IsAdministrator(permissions::RefuseVerificationSetting, owner))
         return;
     ui::showModal(huiyuancanshu);
 }

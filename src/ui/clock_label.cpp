@@ -2,20 +2,7 @@
 
 #include "core/dates.h"
 
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTimerEvent>
-
-namespace {
-// The workstation's long time without the time zone, which a desk clock doesn't show.
-QString timeWithoutZone(const QTime &t)
-{
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
-    format.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
-    return QLocale::system().toString(t, format);
-}
-} // namespace
 
 ClockLabel::ClockLabel(QWidget *parent) : QLabel(parent)
 {
@@ -27,7 +14,7 @@ ClockLabel::ClockLabel(QWidget *parent) : QLabel(parent)
 
 QString ClockLabel::textFor(const QDateTime &at)
 {
-    return dates::longDate(at.date()) + u' ' + timeWithoutZone(at.time());
+    return dates::longDate(at.date()) + u' ' + dates::longTime(at.time());
 }
 
 void ClockLabel::refresh()
