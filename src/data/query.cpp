@@ -190,6 +190,17 @@ void Query::setCurrentRow(int row)
     emit currentRowChanged(row);
 }
 
+void Query::removeRow(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    rows_.remove(row);
+    if (current_ > row || current_ >= rows_.size())
+        --current_;
+    emit rowRemoved(row);
+    emit currentRowChanged(current_);
+}
+
 QVariant Query::field(const QString &column) const { return value(current_, column); }
 QString Query::text(const QString &column) const { return field::text(field(column)); }
 Money Query::money(const QString &column) const { return field::money(field(column)); }

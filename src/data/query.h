@@ -41,6 +41,8 @@ public:
     bool isEmpty() const { return rows_.isEmpty(); }
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
+    // Drops one loaded row after its database row was deleted; no new query runs.
+    void removeRow(int row);
 
     // Fields of the current row; an absent row or NULL gives the empty value.
     QVariant field(const QString &column) const;
@@ -57,6 +59,7 @@ public:
 signals:
     void reset();               // rows loaded or cleared
     void currentRowChanged(int row);
+    void rowRemoved(int row);   // emitted after the row is gone, before currentRowChanged
 
 private:
     Connection *connection_;

@@ -4,3 +4,8 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/application.cpp
   ${AREA_DIR}/confirm.cpp
 )
+list(APPEND WIDGET_SOURCES
+  ${AREA_DIR}/data_grid.cpp
+  ${AREA_DIR}/grid_model.cpp
+  ${AREA_DIR}/grid_find_dialog.cpp
+)

@@ -1,0 +1,8 @@
+list(APPEND CORE_SOURCES
+  ${AREA_DIR}/text_writers.cpp
+  ${AREA_DIR}/xls_writer.cpp
+  ${AREA_DIR}/compound_file.cpp
+)
+list(APPEND WIDGET_SOURCES
+  ${AREA_DIR}/export_grid.cpp
+)

@@ -1,0 +1,259 @@
+#include "ui/data_grid.h"
+
+#include "core/text.h"
+#include "data/query.h"
+#include "ui/dialogs.h"
+#include "ui/grid_find_dialog.h"
+#include "ui/grid_model.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+// The yellow footer row, drawn under the rows, its cells lined up with the titles.
+class GridFooter : public QWidget {
+public:
+    GridFooter(DataGrid *grid, GridModel *model) : QWidget(grid), grid_(grid), model_(model)
+    {
+        setAccessibleName(QStringLiteral("合计"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(Qt::yellow));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        const QHeaderView *h = grid_->horizontalHeader();
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QRect cell(h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.setPen(Qt::black);
+            p.drawText(cell.adjusted(3, 0, -3, 0), int(model_->columns()[c].alignment | Qt::AlignVCenter),
+                       model_->footerText(c));
+        }
+    }
+
+private:
+    DataGrid *grid_;
+    GridModel *model_;
+};
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    footer_ = new GridFooter(this, model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setViewportMargins(0, 0, 0, verticalHeader()->defaultSectionSize());
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        titleClicked(section, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &GridModel::footersChanged, footer_, qOverload<>(&QWidget::update));
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    model_->setColumns(columns);
+    fitColumns();
+}
+
+const QList<GridColumn> &DataGrid::columns() const { return model_->columns(); }
+
+void DataGrid::setQuery(Query *query)
+{
+    if (Query *old = model_->query())
+        disconnect(old, nullptr, this, nullptr);
+    model_->setQuery(query);
+    if (!query)
+        return;
+    connect(query, &Query::reset, this, [this] {
+        syncing_ = true;
+        model_->reload();
+        syncing_ = false;
+        // The top row shown is the current one after every load.
+        selectQueryRow(model_->queryRow(0));
+        if (model_->rowCount() > 0)
+            model_->query()->setCurrentRow(model_->queryRow(0));
+    });
+    connect(query, &Query::rowRemoved, this, [this](int queryRow) {
+        const int shown = model_->gridRow(queryRow);
+        syncing_ = true;
+        model_->removeQueryRow(queryRow);
+        syncing_ = false;
+        // The row that moved into the deleted one's place becomes current.
+        const int row = std::min(shown, model_->rowCount() - 1);
+        selectQueryRow(model_->queryRow(row));
+        model_->query()->setCurrentRow(model_->queryRow(row));
+    });
+    connect(query, &Query::currentRowChanged, this, &DataGrid::queryCurrentChanged);
+    selectQueryRow(query->currentRow());
+}
+
+Query *DataGrid::query() const { return model_->query(); }
+int DataGrid::rowCount() const { return model_->rowCount(); }
+QString DataGrid::cellText(int row, int column) const { return model_->cellText(row, column); }
+int DataGrid::queryRow(int row) const { return model_->queryRow(row); }
+int DataGrid::gridRow(int queryRow) const { return model_->gridRow(queryRow); }
+QString DataGrid::footerText(int column) const { return model_->footerText(column); }
+QList<DataGrid::SortKey> DataGrid::sortKeys() const { return model_->sortKeys(); }
+
+void DataGrid::sortBy(const QList<SortKey> &keys)
+{
+    const int current = query() ? query()->currentRow() : -1;
+    syncing_ = true;
+    model_->sortBy(keys);
+    syncing_ = false;
+    selectQueryRow(current);
+}
+
+void DataGrid::titleClicked(int column, bool multi)
+{
+    QList<SortKey> keys = model_->sortKeys();
+    auto it = std::find_if(keys.begin(), keys.end(), [column](const SortKey &k) { return k.column == column; });
+    if (multi) {
+        if (it != keys.end())
+            it->ascending = !it->ascending;
+        else
+            keys.append({column, true});
+    } else {
+        const bool reverse = keys.size() == 1 && it != keys.end();
+        const bool ascending = reverse ? !it->ascending : true;
+        keys = {{column, ascending}};
+    }
+    sortBy(keys);
+}
+
+void DataGrid::selectQueryRow(int queryRow)
+{
+    const int row = model_->gridRow(queryRow);
+    syncing_ = true;
+    if (row < 0) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    } else {
+        const int column = std::max(0, currentIndex().column());
+        setCurrentIndex(model_->index(row, column));
+        selectRow(row);
+        scrollTo(model_->index(row, column));
+    }
+    syncing_ = false;
+}
+
+void DataGrid::queryCurrentChanged(int queryRow)
+{
+    if (!syncing_)
+        selectQueryRow(queryRow);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !query() || !current.isValid())
+        return;
+    syncing_ = true;
+    query()->setCurrentRow(model_->queryRow(current.row()));
+    syncing_ = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        return;
+    }
+    if (event->matches(QKeySequence::Find)) {
+        showFindDialog();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit rowDoubleClicked();
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    const QRect vp = viewport()->geometry();
+    footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), verticalHeader()->defaultSectionSize());
+}
+
+void DataGrid::fitColumns()
+{
+    const auto &cols = model_->columns();
+    int total = 0;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (!horizontalHeader()->isSectionHidden(c))
+            total += std::max(1, cols[c].width);
+    }
+    const int available = viewport()->width();
+    if (total <= 0 || available <= 0)
+        return;
+    int used = 0, last = -1;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (horizontalHeader()->isSectionHidden(c))
+            continue;
+        const int w = std::max(1, cols[c].width) * available / total;
+        setColumnWidth(c, w);
+        used += w;
+        last = c;
+    }
+    if (last >= 0)
+        setColumnWidth(last, columnWidth(last) + available - used);
+    footer_->update();
+}
+
+void DataGrid::showFindDialog()
+{
+    GridFindDialog dialog(this);
+    ui::showModal(&dialog);
+}
+
+bool DataGrid::findNext(int column, const QString &needle)
+{
+    if (column < 0 || column >= model_->columnCount() || needle.isEmpty())
+        return false;
+    const QString folded = text::foldLatin(needle);
+    const int start = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+    for (int r = start; r < model_->rowCount(); ++r) {
+        if (text::foldLatin(model_->cellText(r, column)).contains(folded)) {
+            const QModelIndex i = model_->index(r, column);
+            setCurrentIndex(i);
+            selectRow(r);
+            scrollTo(i);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTableView>
+#include <QVector>
+
+class Query;
+class GridModel;
+class GridFooter;
+
+// One column of a DataGrid: which field of the query it shows and how.
+struct GridColumn {
+    enum class Kind { Text, Money, Date, Time };
+    enum class Footer { None, Text, Count, Sum };
+
+    QString field;                               // column of the query's rows
+    QString title;                               // shown in the title row
+    int width = 80;                              // relative width; columns are stretched to the grid
+    Qt::Alignment alignment = Qt::AlignCenter;
+    Kind kind = Kind::Text;
+    Footer footer = Footer::None;
+    QString footerText;                          // for Footer::Text
+};
+
+// The read-only list of every window, bound to one query of the data module.
+//
+// - setColumns() once, then setQuery(); the grid follows the query: each open()
+//   reloads it (keeping the operator's sort), Query::removeRow() drops one row.
+// - A click on a title sorts the loaded rows (again: reversed); Ctrl+click adds
+//   the column to the sort (again: reverses that column). No query runs.
+// - The footer row (yellow) holds per column a fixed text, the number of rows or
+//   the exact Money sum of all rows.
+// - The selected row and the query's current row are the same record, both
+//   ways, also after sorting.
+// - Ctrl+F opens the find dialog (text in one column, searching downwards).
+// - rowDoubleClicked() and enterPressed() tell the window; the query's current
+//   row is already the one clicked.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct SortKey {
+        int column;        // index into columns()
+        bool ascending;
+    };
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const;
+    void setQuery(Query *query);
+    Query *query() const;
+
+    // Rows in the order shown.
+    int rowCount() const;
+    // The text shown in a cell; row in the order shown.
+    QString cellText(int row, int column) const;
+    // The query row shown at a grid row, and back (-1 when absent).
+    int queryRow(int row) const;
+    int gridRow(int queryRow) const;
+
+    void sortBy(const QList<SortKey> &keys);      // empty: the query's own order
+    QList<SortKey> sortKeys() const;
+    // What a click on a title does; multi is the Ctrl key.
+    void titleClicked(int column, bool multi);
+
+    QString footerText(int column) const;
+
+    // Opens the find dialog on the current column.
+    void showFindDialog();
+    // Selects the next row below the current one whose cell in column contains text
+    // (Latin letters without regard to case); false when there is none.
+    bool findNext(int column, const QString &text);
+
+signals:
+    void rowDoubleClicked();
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void fitColumns();
+    void selectQueryRow(int queryRow);
+    void queryCurrentChanged(int queryRow);
+
+    GridModel *model_;
+    GridFooter *footer_;
+    bool syncing_ = false;
+};
