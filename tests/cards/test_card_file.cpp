@@ -18,12 +18,12 @@
 
 namespace {
 
-struct CardSpec {
+struct CardRow {
     QString no, name, unit, balance;
     QVariant remark;   // null: NULL in the store
 };
 
-void addCard(const CardSpec &s)
+void addCard(const CardRow &s)
 {
     card_table::Card c;
     c.cardNo = s.no;

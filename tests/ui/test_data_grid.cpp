@@ -15,15 +15,15 @@
 
 namespace {
 
-struct CardSpec {
+struct CardRow {
     const char *no;
     const char *name;
     const char *balance;
 };
 
-void addCards(std::initializer_list<CardSpec> cards)
+void addCards(std::initializer_list<CardRow> cards)
 {
-    for (const CardSpec &s : cards) {
+    for (const CardRow &s : cards) {
         card_table::Card c;
         c.cardNo = QString::fromUtf8(s.no);
         c.name = QString::fromUtf8(s.name);
@@ -80,7 +80,7 @@ struct Fixture {
     ProgramFolder folder;
     Query q{&DM1->db()};
     DataGrid grid;
-    explicit Fixture(std::initializer_list<CardSpec> cards)
+    explicit Fixture(std::initializer_list<CardRow> cards)
     {
         addCards(cards);
         q.setSql(card_table::listStatement());
