@@ -5,13 +5,12 @@
 
 namespace card_table {
 
-std::optional<Card> find(Connection &c, const QString &cardNo)
+namespace {
+const QString CardColumns =
+    QStringLiteral("SELECT id, 卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期, 密码, 备注 FROM 卡信息 ");
+
+std::optional<Card> firstCard(const QVector<Row> &rows)
 {
-    const auto rows = Query::select(
-        c,
-        QStringLiteral("SELECT id, 卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期, 密码, 备注 "
-                       "FROM 卡信息 WHERE 卡号 = ? ORDER BY id LIMIT 1"),
-        {cardNo});
     if (rows.isEmpty())
         return std::nullopt;
     const Row &r = rows[0];
@@ -27,6 +26,12 @@ std::optional<Card> find(Connection &c, const QString &cardNo)
     k.password = field::text(r[8]);
     k.remark = field::text(r[9]);
     return k;
+}
+} // namespace
+
+std::optional<Card> find(Connection &c, const QString &cardNo)
+{
+    return firstCard(Query::select(c, CardColumns + QStringLiteral("WHERE 卡号 = ? ORDER BY id LIMIT 1"), {cardNo}));
 }
 
 bool exists(Connection &c, const QString &cardNo)
@@ -70,5 +75,37 @@ int chargeIfCovered(Connection &c, qint64 id, Money amount)
 }
 
 void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 卡信息")); }
+
+std::optional<Card> findById(Connection &c, qint64 id)
+{
+    return firstCard(Query::select(c, CardColumns + QStringLiteral("WHERE id = ?"), {id}));
+}
+
+int removeById(Connection &c, qint64 id)
+{
+    return Query::exec(c, QStringLiteral("DELETE FROM 卡信息 WHERE id = ?"), {id});
+}
+
+namespace {
+const QString ListColumns = QStringLiteral("SELECT id, 卡号, 姓名, 联系电话, 性别, 使用单位, 金额, 发卡日期, 备注 FROM 卡信息");
+}
+
+QString listStatement() { return ListColumns + QStringLiteral(" ORDER BY id DESC"); }
+
+std::optional<QString> searchStatement(const QString &fieldText)
+{
+    // Field text -> column; fixed, so a typed text never reaches the statement.
+    static const QList<std::pair<QString, QString>> fields = {
+        {QStringLiteral("卡号"), QStringLiteral("卡号")},         {QStringLiteral("姓名"), QStringLiteral("姓名")},
+        {QStringLiteral("性别"), QStringLiteral("性别")},         {QStringLiteral("购卡单位"), QStringLiteral("使用单位")},
+        {QStringLiteral("使用单位"), QStringLiteral("使用单位")}, {QStringLiteral("联系电话"), QStringLiteral("联系电话")},
+        {QStringLiteral("备注"), QStringLiteral("备注")},
+    };
+    for (const auto &[text, column] : fields) {
+        if (text == fieldText)
+            return ListColumns + QStringLiteral(" WHERE ") + column + QStringLiteral(" LIKE '%' || ? || '%' ORDER BY id DESC");
+    }
+    return std::nullopt;
+}
 
 } // namespace card_table

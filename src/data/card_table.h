@@ -37,4 +37,15 @@ int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QStrin
 int chargeIfCovered(Connection &c, qint64 id, Money amount);
 void deleteAll(Connection &c);
 
+std::optional<Card> findById(Connection &c, qint64 id);
+int removeById(Connection &c, qint64 id);
+
+// The card file's list: every column but the password, newest first.
+QString listStatement();
+// The same list narrowed to the cards whose column named by the field list contains
+// one bound text (with the database's "%" and "_" wildcards). Only the six fields
+// of the list (and "使用单位", which "购卡单位" becomes) name a column; any other
+// text gives nothing.
+std::optional<QString> searchStatement(const QString &fieldText);
+
 } // namespace card_table

@@ -25,6 +25,14 @@ QString csvField(const QString &s)
     return u'"' + q + u'"';
 }
 
+QString htmlText(const QString &s)
+{
+    QString e = s.toHtmlEscaped();
+    e.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    e.replace(u'\n', QStringLiteral("<br>"));
+    return e;
+}
+
 QString rtfText(const QString &s)
 {
     QString out;
@@ -84,13 +92,13 @@ QByteArray toHtml(const ExportTable &table)
                                  "<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
     out += QStringLiteral("<tr>");
     for (const QString &s : table.titles)
-        out += QStringLiteral("<th>") + s.toHtmlEscaped() + QStringLiteral("</th>");
+        out += QStringLiteral("<th>") + htmlText(s) + QStringLiteral("</th>");
     out += QStringLiteral("</tr>\n");
     for (const QStringList &r : table.rows) {
         out += QStringLiteral("<tr>");
         for (int c = 0; c < r.size(); ++c) {
             const bool right = c < table.numeric.size() && table.numeric[c];
-            out += (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + r[c].toHtmlEscaped() +
+            out += (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + htmlText(r[c]) +
                    QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\n");

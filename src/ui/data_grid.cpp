@@ -205,6 +205,8 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    if (!footer_)
+        return;
     const QRect vp = viewport()->geometry();
     footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), verticalHeader()->defaultSectionSize());
 }
@@ -231,7 +233,8 @@ void DataGrid::fitColumns()
     }
     if (last >= 0)
         setColumnWidth(last, columnWidth(last) + available - used);
-    footer_->update();
+    if (footer_)
+        footer_->update();
 }
 
 void DataGrid::showFindDialog()

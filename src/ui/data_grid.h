@@ -90,6 +90,6 @@ private:
     void queryCurrentChanged(int queryRow);
 
     GridModel *model_;
-    GridFooter *footer_;
+    GridFooter *footer_ = nullptr;
     bool syncing_ = false;
 };

@@ -14,3 +14,8 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/clock_label.cpp
   ${AREA_DIR}/fonts.cpp
 )
+list(APPEND WIDGET_SOURCES
+  ${AREA_DIR}/data_grid.cpp
+  ${AREA_DIR}/grid_model.cpp
+  ${AREA_DIR}/grid_find_dialog.cpp
+)

@@ -1,0 +1,390 @@
+#include "cards/txinkafafang.h"
+
+#include "access/operator_session.h"
+#include "access/permissions.h"
+#include "core/text.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/db_error.h"
+#include "data/ledger_table.h"
+#include "ui/confirm.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Title = QStringLiteral("提示");
+const QString RefuseExport = QStringLiteral("对不起，只有系统管理员有此权限！");
+const QString RefuseGroupSms =
+    QStringLiteral("只有系统管理员有群发短信的权限！请用系统管理员身份登陆后进行群发短信操作！");
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+QList<GridColumn> cardColumns()
+{
+    using K = GridColumn::Kind;
+    using F = GridColumn::Footer;
+    const auto centre = Qt::Alignment(Qt::AlignCenter);
+    return {
+        {QStringLiteral("卡号"), QStringLiteral("卡号"), 80, centre, K::Text, F::Text, QStringLiteral("合计数量")},
+        {QStringLiteral("姓名"), QStringLiteral("姓名"), 80, centre, K::Text, F::Count, {}},
+        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 70, centre, K::Text, F::None, {}},
+        {QStringLiteral("性别"), QStringLiteral("性别"), 60, centre, K::Text, F::None, {}},
+        {QStringLiteral("使用单位"), QStringLiteral("购卡单位"), 80, centre, K::Text, F::Text, QStringLiteral("合计金额")},
+        {QStringLiteral("金额"), QStringLiteral("卡内金额"), 70, centre, K::Money, F::Sum, {}},
+        {QStringLiteral("发卡日期"), QStringLiteral("发卡日期"), 80, Qt::AlignLeft, K::Date, F::None, {}},
+        {QStringLiteral("备注"), QStringLiteral("备注"), 100, centre, K::Text, F::None, {}},
+    };
+}
+
+} // namespace
+
+Txinkafafang::Dialogs &Txinkafafang::dialogs()
+{
+    static Dialogs d;
+    return d;
+}
+
+Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("xinkafafang"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1034, 631);
+    SaveDialog1.filter = ExportFilterA;
+    SaveDialog1.filterIndex = 5;
+    buildControls();
+}
+
+QMdiSubWindow *Txinkafafang::create(QMdiArea *area)
+{
+    auto *w = new Txinkafafang;
+    QMdiSubWindow *sub = area->addSubWindow(
+        w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(1034, 631);
+    sub->move(0, 0);
+    sub->show();
+    return sub;
+}
+
+void Txinkafafang::buildControls()
+{
+    auto button = [this](QPushButton *&b, const char *name, const QString &caption) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(40);
+    };
+
+    GroupBox4 = new QGroupBox(QStringLiteral("快速查找"), this);
+    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    ComboBox3 = new QComboBox(GroupBox4);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->setAccessibleName(QStringLiteral("ComboBox3"));
+    ComboBox3->setEditable(true);
+    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
+    Label14 = new QLabel(QStringLiteral("包含"), GroupBox4);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    Edit8 = new QLineEdit(GroupBox4);
+    Edit8->setObjectName(QStringLiteral("Edit8"));
+    Label14->setBuddy(Edit8);
+    button(BitBtn4, "BitBtn4", QStringLiteral("查找"));
+    auto *searchLayout = new QVBoxLayout(GroupBox4);
+    searchLayout->addWidget(ComboBox3);
+    searchLayout->addWidget(Label14);
+    searchLayout->addWidget(Edit8);
+    searchLayout->addWidget(BitBtn4);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("全部卡信息(请双击需要修改信息的卡号！）"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    DBGridEh1 = new DataGrid(GroupBox3);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setAccessibleName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序"));
+    DBGridEh1->setColumns(cardColumns());
+    DBGridEh1->setQuery(DM1->ADOQuery5);
+    auto *gridLayout = new QVBoxLayout(GroupBox3);
+    gridLayout->addWidget(DBGridEh1);
+
+    button(BitBtn5, "BitBtn5", QStringLiteral("新增储值卡"));
+    button(BitBtn3, "BitBtn3", QStringLiteral("批量发卡"));
+    button(BitBtn6, "BitBtn6", QStringLiteral("批量从EXCEL导入"));
+    button(BitBtn7, "BitBtn7", QStringLiteral("导出到EXCEL"));
+    button(BitBtn8, "BitBtn8", QStringLiteral("修改储值卡"));
+    button(BitBtn9, "BitBtn9", QStringLiteral("删除单个卡号"));
+    button(BitBtn1, "BitBtn1", QStringLiteral("批量删除卡号"));
+    RzMenuButton1 = new QToolButton(this);
+    RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
+    RzMenuButton1->setText(QStringLiteral("发送短信"));
+    RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
+    RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    RzMenuButton1->setMinimumHeight(40);
+    RzMenuButton1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button(BitBtn2, "BitBtn2", QStringLiteral("退出"));
+
+    auto action = [](QMenu *menu, QAction *&a, const char *name, const QString &caption) {
+        a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+    };
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    action(PopupMenu1, N1, "N1", QStringLiteral("储值卡信息修改"));
+    action(PopupMenu1, N2, "N2", QStringLiteral("储值卡删除"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N5"));
+    action(PopupMenu1, N6, "N6", QStringLiteral("单个卡号发送短信"));
+    action(PopupMenu1, N7, "N7", QStringLiteral("多个卡号群发短信"));
+    action(PopupMenu1, N8, "N8", QStringLiteral("发送提醒充值短信"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    action(PopupMenu2, MenuItem1, "MenuItem1", QStringLiteral("单个卡号发送短信"));
+    action(PopupMenu2, MenuItem2, "MenuItem2", QStringLiteral("多个卡号群发短信"));
+    PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N3"));
+    action(PopupMenu2, N4, "N4", QStringLiteral("发送提醒充值短信"));
+    RzMenuButton1->setMenu(PopupMenu2);
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(p)); });
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(GroupBox4);
+    for (QWidget *w : std::initializer_list<QWidget *>{BitBtn5, BitBtn3, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn1,
+                                                        RzMenuButton1, BitBtn2})
+        left->addWidget(w);
+    left->addStretch();
+    auto *leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(170);
+    auto *main = new QHBoxLayout(this);
+    main->addWidget(leftBox);
+    main->addWidget(GroupBox3, 1);
+
+    connect(BitBtn4, &QPushButton::clicked, this, &Txinkafafang::BitBtn4Click);
+    connect(Edit8, &QLineEdit::textChanged, this, &Txinkafafang::Edit8Change);
+    Edit8->installEventFilter(this);
+    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Txinkafafang::DBGridEh1DblClick);
+    connect(BitBtn5, &QPushButton::clicked, this, &Txinkafafang::BitBtn5Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Txinkafafang::BitBtn3Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &Txinkafafang::BitBtn6Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &Txinkafafang::BitBtn7Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &Txinkafafang::BitBtn8Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &Txinkafafang::BitBtn9Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &Txinkafafang::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Txinkafafang::BitBtn2Click);
+    connect(N1, &QAction::triggered, this, &Txinkafafang::N1Click);
+    connect(N2, &QAction::triggered, this, &Txinkafafang::N2Click);
+    connect(N6, &QAction::triggered, this, &Txinkafafang::N6Click);
+    connect(N7, &QAction::triggered, this, &Txinkafafang::N7Click);
+    connect(N8, &QAction::triggered, this, &Txinkafafang::N8Click);
+    connect(MenuItem1, &QAction::triggered, this, &Txinkafafang::MenuItem1Click);
+    connect(MenuItem2, &QAction::triggered, this, &Txinkafafang::MenuItem2Click);
+    connect(N4, &QAction::triggered, this, &Txinkafafang::N4Click);
+}
+
+void Txinkafafang::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool Txinkafafang::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit8 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtn4Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Txinkafafang::FormShow()
+{
+    ComboBox3->clear();
+    ComboBox3->addItems({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("购卡单位"),
+                         QStringLiteral("联系电话"), QStringLiteral("备注")});
+    ComboBox3->setCurrentIndex(1);
+    Edit8->clear();
+    Query *q = DM1->ADOQuery5;
+    q->close();
+    q->setSql(card_table::listStatement());
+    try {
+        q->open();
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+    }
+}
+
+void Txinkafafang::BitBtn4Click()
+{
+    if (text::Trim(ComboBox3->currentText()) == QStringLiteral("购卡单位"))
+        ComboBox3->setEditText(QStringLiteral("使用单位"));
+    Query *q = DM1->ADOQuery5;
+    const auto statement = card_table::searchStatement(text::Trim(ComboBox3->currentText()));
+    if (!statement) {
+        // Not a field of the list: nothing is searched, and the query keeps its last good statement.
+        q->close();
+        return;
+    }
+    const QString oldSql = q->sql();
+    const QVariantList oldParams = q->params();
+    q->setSql(*statement, {Edit8->text()});
+    try {
+        q->open();
+    } catch (const DbError &e) {
+        q->setSql(oldSql, oldParams);
+        ui::applicationError(this, e.message());
+    }
+}
+
+void Txinkafafang::Edit8Change() { BitBtn4Click(); }
+
+void Txinkafafang::clearSearchText() { Edit8->clear(); }
+
+void Txinkafafang::DBGridEh1DblClick() { N1Click(); }
+
+void Txinkafafang::BitBtn5Click()
+{
+    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+        return;
+    clearSearchText();
+    call(dialogs().newCard);
+}
+
+void Txinkafafang::BitBtn3Click()
+{
+    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+        return;
+    clearSearchText();
+    call(dialogs().batchIssue);
+}
+
+void Txinkafafang::BitBtn6Click()
+{
+    clearSearchText();
+    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+        return;
+    call(dialogs().import);
+}
+
+void Txinkafafang::BitBtn1Click()
+{
+    if (!permissions::HasPermission(12, permissions::RefuseDeleteCard, this))
+        return;
+    clearSearchText();
+    call(dialogs().batchDelete);
+}
+
+void Txinkafafang::BitBtn8Click() { N1Click(); }
+void Txinkafafang::BitBtn9Click() { N2Click(); }
+
+void Txinkafafang::BitBtn7Click()
+{
+    if (!permissions::IsAdministrator(RefuseExport, this))
+        return;
+    ExportGridToFile(DBGridEh1, SaveDialog1, QStringLiteral("储值卡档案信息"), this);
+}
+
+void Txinkafafang::BitBtn2Click()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void Txinkafafang::N1Click()
+{
+    if (!permissions::HasPermission(12, permissions::RefuseModifyCard, this))
+        return;
+    if (DM1->ADOQuery5->currentRow() < 0)
+        return;
+    call(dialogs().modify);
+}
+
+void Txinkafafang::N2Click()
+{
+    if (!permissions::HasPermission(12, permissions::RefuseDeleteCard, this))
+        return;
+    Query *q = DM1->ADOQuery5;
+    const int row = q->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = q->field(QStringLiteral("id")).toLongLong();
+    if (!ui::ConfirmThreeTimes(this, QStringLiteral("删除询问"), QStringLiteral("确实删除本储值卡？该操作不可恢复！"),
+                               QStringLiteral("再次核对：确实删除本储值卡？该操作不可恢复！"),
+                               QStringLiteral("第三次核对：确实删除本储值卡？该操作不可恢复！")))
+        return;
+
+    Connection &db = DM1->db();
+    try {
+        Transaction t(db);
+        // The refund is the balance stored now, not the one loaded into the grid.
+        const auto card = card_table::findById(db, id);
+        if (!card) {
+            ui::error(this, Title, QStringLiteral("该储值卡已不存在！"));
+            q->removeRow(row);
+            return;
+        }
+        ledger_table::CollectionRow refund;
+        refund.cardNo = text::Trim(card->cardNo);
+        refund.name = text::Trim(card->name);
+        refund.phone = text::Trim(card->phone);
+        refund.remark = ledger_table::category::Recharge;   // "旧卡充值"
+        refund.amount = -card->balance;
+        refund.date = QDate::currentDate();
+        refund.time = QTime::currentTime();
+        refund.category = ledger_table::category::CardDeleted;
+        refund.handler = currentOperator();
+        ledger_table::insert(db, refund);
+        ledger_table::removeLedgerOfCard(db, text::Trim(card->cardNo));
+        card_table::removeById(db, id);
+        t.commit();
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+        return;
+    }
+    q->removeRow(row);
+    ui::information(this, Title, QStringLiteral("储值卡删除成功！"));
+}
+
+void Txinkafafang::N6Click() { MenuItem1Click(); }
+void Txinkafafang::N7Click() { MenuItem2Click(); }
+void Txinkafafang::N8Click() { N4Click(); }
+
+void Txinkafafang::MenuItem1Click() { call(dialogs().smsSingle); }
+
+void Txinkafafang::MenuItem2Click()
+{
+    if (!permissions::IsAdministrator(RefuseGroupSms, this))
+        return;
+    call(dialogs().smsGroup);
+}
+
+void Txinkafafang::N4Click()
+{
+    if (!permissions::IsAdministrator(RefuseGroupSms, this))
+        return;
+    call(dialogs().smsReminder);
+}
