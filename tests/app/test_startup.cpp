@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "ui/marquee.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 

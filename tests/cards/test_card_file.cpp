@@ -236,7 +236,7 @@ private slots:
     void deleteRefundsTheStoredBalance()
     {
         Fixture f;   // A004 (balance 0) is the current row
-        card_table::setBalance(DM1->db(), QStringLiteral("A004"), *Money::parse("70"));
+        card_table::setBalance(DM1->db(), card_table::find(DM1->db(), QStringLiteral("A004"))->id, *Money::parse("70"));
         f.w->N2->trigger();
         QCOMPARE(count(QStringLiteral("SELECT 金额 FROM 收款记录")), -700000);
     }

@@ -1,6 +1,7 @@
 #include "access/settings.h"
 #include "core/text.h"
 #include "mainwindow/tmain.h"
+#include "ui/marquee.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
