@@ -67,21 +67,10 @@ Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("xinkafafang"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1034, 631);
+    setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();
-}
-
-QMdiSubWindow *Txinkafafang::create(QMdiArea *area)
-{
-    auto *w = new Txinkafafang;
-    QMdiSubWindow *sub = area->addSubWindow(
-        w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(1034, 631);
-    sub->move(0, 0);
-    sub->show();
-    return sub;
 }
 
 void Txinkafafang::buildControls()

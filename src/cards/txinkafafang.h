@@ -25,7 +25,6 @@ public:
     explicit Txinkafafang(QWidget *parent = nullptr);
 
     // Makes the window as an MDI child at the top left of the client area.
-    static QMdiSubWindow *create(QMdiArea *area);
 
     // The dialogs of the card operations, shown after this window's permission test
     // passes. The search text is already cleared where the command clears it.

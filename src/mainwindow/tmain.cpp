@@ -307,6 +307,10 @@ QMdiSubWindow *TMAIN::addChild(QWidget *child)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Each child window names the place it opens at.
+    const QRect place = child->property("mdiGeometry").toRect();
+    if (place.isValid())
+        sub->setGeometry(place);
     sub->show();
     return sub;
 }

@@ -3,6 +3,7 @@
 
 #include "access/permissions.h"
 #include "core/app_paths.h"
+#include "cards/txinkafafang.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
@@ -35,10 +36,7 @@ void TMAIN::N23Click() { Tduanxin::ShowSettings(this); }
 
 void TMAIN::N8Click() { close(); }
 
-void TMAIN::N10Click()
-{
-    // card file: openChild<Txinkafafang>("储值卡档案管理/新增储值卡")
-}
+void TMAIN::N10Click() { openChild<Txinkafafang>(QStringLiteral("储值卡档案管理/新增储值卡")); }
 
 void TMAIN::N13Click()
 {

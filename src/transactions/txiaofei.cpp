@@ -42,6 +42,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(Caption));
     resize(600, 470);
+    setProperty("mdiGeometry", QRect(320, 0, 612, 500));
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -148,6 +148,31 @@ private slots:
         QCOMPARE(businessSnapshot(), before);
     }
 
+    void keysOfTheWindow()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        QApplication::setActiveWindow(f.window);
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        // The reader's Enter looks the card up and moves on to the amount.
+        f.window->Edit1->setFocus();
+        QTest::keyClicks(f.window->Edit1, QStringLiteral("A1"));
+        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+        QTest::keyClicks(f.window->Edit3, QStringLiteral("5"));
+        QTest::keyClick(f.window->Edit3, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), f.window->BitBtn1);
+        QTest::keyClick(f.window->BitBtn1, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+        QTest::keyClick(f.window->Edit3, Qt::Key_F2);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("25"));
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        // Esc leaves the window.
+        QTest::keyClick(f.window->Edit1, Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
+    }
+
     void keyFilterDropsOtherCharacters()
     {
         Fixture f;
