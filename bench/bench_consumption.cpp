@@ -1,0 +1,128 @@
+// Runs purchases through the consumption window's own save, on a database of
+// 100,000 cards and 1,000,000 ledger rows, and prints the median and 99th
+// percentile of one purchase beside a raw bound update plus insert.
+// Run with QT_QPA_PLATFORM=offscreen from the build folder:
+//   bench_consumption [purchases=10000] [cards=100000] [ledger rows=1000000]
+#include "access/settings.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/ledger_table.h"
+#include "data/query.h"
+#include "support/program_folder.h"
+#include "support/ui_script.h"
+#include "transactions/thuiyuancanshu.h"
+#include "transactions/tmima.h"
+#include "transactions/txiaofei.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+QString cardNo(int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+void report(const char *what, std::vector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const auto at = [&](double q) { return double(ns[size_t(q * double(ns.size() - 1))]) / 1e6; };
+    std::printf("%-44s median %.3f ms   p99 %.3f ms   (n=%zu)\n", what, at(0.5), at(0.99), ns.size());
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int purchases = argc > 1 ? atoi(argv[1]) : 10000;
+    const int cards = argc > 2 ? atoi(argv[2]) : 100000;
+    const int ledgerRows = argc > 3 ? atoi(argv[3]) : 1000000;
+    ProgramFolder folder;
+    Connection &db = DM1->db();
+    QElapsedTimer t;
+
+    t.start();
+    {
+        Transaction tx(db);
+        for (int i = 0; i < cards; ++i) {
+            card_table::Card c;
+            c.cardNo = cardNo(i);
+            c.name = QStringLiteral("会员%1").arg(i);
+            c.phone = QString();
+            c.balance = Money::fromWhole(1000000);
+            c.issueDate = QDate(2020, 1, 1);
+            card_table::insert(db, c);
+        }
+        ledger_table::LedgerRow r;
+        r.category = ledger_table::category::Consume;
+        r.amount = r.received = Money::fromWhole(1);
+        r.date = QDate(2024, 1, 1);
+        r.time = QTime(12, 0);
+        r.handler = QStringLiteral("0001");
+        for (int i = 0; i < ledgerRows; ++i) {
+            r.cardNo = cardNo(i % cards);
+            ledger_table::insert(db, r);
+        }
+        tx.commit();
+    }
+    std::printf("made %d cards and %d ledger rows in %lld ms\n", cards, ledgerRows, t.elapsed());
+
+    // The window as the shop runs it: no password prompt, no receipt, no message.
+    settings::writeText(settings::key::NeedPassword, settings::No);
+    UiScript script;
+    loginAs(QStringLiteral("0001"));
+    mima = new Tmima;
+    huiyuancanshu = new Thuiyuancanshu;
+    Txiaofei window;
+    window.show();
+
+    std::vector<qint64> save, whole;
+    save.reserve(size_t(purchases));
+    whole.reserve(size_t(purchases));
+    QElapsedTimer one;
+    for (int i = 0; i < purchases; ++i) {
+        const int k = int((qint64(i) * 7919) % cards);
+        one.start();
+        window.Edit1->setText(cardNo(k));
+        window.LookupCard();
+        window.Edit3->setText(QStringLiteral("1.5"));
+        QElapsedTimer s;
+        s.start();
+        window.BitBtn1->click();
+        save.push_back(s.nsecsElapsed());
+        whole.push_back(one.nsecsElapsed());
+        if (script.lastText() != QStringLiteral("刷卡消费完成！")) {
+            std::fprintf(stderr, "purchase %d refused: %s\n", i, qPrintable(script.lastText()));
+            return 1;
+        }
+        script.clear();
+    }
+    report("save (checks, transaction, commit, clearing)", save);
+    report("card lookup + save", whole);
+
+    // Baseline: the two bound statements of a purchase in one transaction.
+    std::vector<qint64> raw;
+    raw.reserve(size_t(purchases));
+    ledger_table::LedgerRow r;
+    r.category = ledger_table::category::Consume;
+    r.amount = r.received = Money::fromUnits(15000);
+    r.date = QDate::currentDate();
+    r.time = QTime::currentTime();
+    r.handler = QStringLiteral("0001");
+    for (int i = 0; i < purchases; ++i) {
+        const int k = int((qint64(i) * 7919) % cards);
+        one.start();
+        Transaction tx(db);
+        Query::exec(db, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? WHERE 卡号 = ?"), {r.amount.units(), cardNo(k)});
+        r.cardNo = cardNo(k);
+        ledger_table::insert(db, r);
+        tx.commit();
+        raw.push_back(one.nsecsElapsed());
+    }
+    report("baseline: bound update + insert, committed", raw);
+    delete mima;
+    delete huiyuancanshu;
+    return 0;
+}
