@@ -136,7 +136,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
                                      QStringLiteral("购卡单位")},
                                     "BitBtn3", this);
-    GroupBox4->setGeometry(8, 200, 584, 260);
+    GroupBox4->setGeometry(8, 236, 584, 226);
 
     ui::installAmountFilter(Edit3);
     connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
