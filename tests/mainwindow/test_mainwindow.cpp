@@ -1,6 +1,8 @@
 #include "access/loginform.h"
 #include "access/permissions.h"
+#include "cards/txinkafafang.h"
 #include "mainwindow/main_fixture.h"
+#include "transactions/txiaofei.h"
 #include "ui/clock_label.h"
 #include "ui/marquee.h"
 
@@ -167,6 +169,21 @@ private slots:
         QVERIFY(w.mdiArea->subWindowList().isEmpty());
         QVERIFY(w.openChild<ProbeChild>(caption));
         QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    }
+
+    void commandsOpenTheirWindows()
+    {
+        MainFixture f;
+        TMAIN &w = *f.window;
+        w.N15->trigger();
+        w.RzToolButton1->click();
+        QCOMPARE(w.mdiArea->findChildren<Txiaofei *>().size(), 1);
+        QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(w.mdiArea->subWindowList().first()->widget()->windowTitle(), QStringLiteral("刷卡消费"));
+        w.N10->trigger();
+        QCOMPARE(w.mdiArea->findChildren<Txinkafafang *>().size(), 1);
+        QCOMPARE(w.mdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("储值卡档案管理/新增储值卡"));
+        QCOMPARE(w.mdiArea->activeSubWindow()->pos(), QPoint(0, 0));
     }
 
     void statusBarAndBackground()
