@@ -6,6 +6,7 @@
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
+#include "transactions/tchongzhi.h"
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/txiaofei.h"
 #include "ui/dialogs.h"
@@ -42,7 +43,8 @@ void TMAIN::N10Click()
 
 void TMAIN::N13Click()
 {
-    // recharge: ui::showModal(chongzhi)
+    if (chongzhi)
+        ui::showModal(chongzhi);
 }
 
 void TMAIN::N15Click() { openChild<Txiaofei>(QString::fromUtf8(Txiaofei::Caption)); }
