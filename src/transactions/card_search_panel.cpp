@@ -17,6 +17,7 @@ CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchBu
     : QGroupBox(QStringLiteral("请鼠标双击选中的储值卡"), parent)
 {
     setObjectName(QStringLiteral("GroupBox4"));
+    setAutoFillBackground(true);   // it lies over the window's other controls
     auto *lay = new QVBoxLayout(this);
     GroupBox3 = new QGroupBox(QStringLiteral("快速查找"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));

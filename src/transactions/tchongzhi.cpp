@@ -129,6 +129,7 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn4);
     buttons->addWidget(SpeedButton2);
     grid->addLayout(buttons, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -150,14 +151,15 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     SpeedButton3->setAutoDefault(false);
     right->addWidget(SpeedButton3);
 
-    for (const char *name : {"Edit6", "Edit10", "Edit11"}) {
+    auto hidden = [&edit](const char *name) {
         QLineEdit *e = edit(name);
         e->setAccessibleName(QString::fromLatin1(name));
         e->hide();
-    }
-    Edit6 = form->findChild<QLineEdit *>(QStringLiteral("Edit6"));
-    Edit10 = form->findChild<QLineEdit *>(QStringLiteral("Edit10"));
-    Edit11 = form->findChild<QLineEdit *>(QStringLiteral("Edit11"));
+        return e;
+    };
+    Edit6 = hidden("Edit6");
+    Edit10 = hidden("Edit10");
+    Edit11 = hidden("Edit11");
 
     GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"),
                                      QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")},

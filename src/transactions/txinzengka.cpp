@@ -53,7 +53,7 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("新增储值卡"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(560, 560);
+    setFixedSize(520, 520);
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -120,6 +120,7 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
     place(QStringLiteral("发卡日期"), DateTimePicker1);
+    grid->setRowStretch(row, 1);
 
     GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
