@@ -76,6 +76,14 @@ int chargeIfCovered(Connection &c, qint64 id, Money amount)
 
 void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 卡信息")); }
 
+QStringList distinctUnits(Connection &c)
+{
+    QStringList units;
+    for (const Row &r : Query::select(c, QStringLiteral("SELECT DISTINCT 使用单位 FROM 卡信息")))
+        units << field::text(r[0]);
+    return units;
+}
+
 std::optional<Card> findById(Connection &c, qint64 id)
 {
     return firstCard(Query::select(c, CardColumns + QStringLiteral("WHERE id = ?"), {id}));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Connection;
@@ -36,6 +37,8 @@ int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QStrin
 // Takes amount off the balance only while the balance covers it; gives the rows changed.
 int chargeIfCovered(Connection &c, qint64 id, Money amount);
 void deleteAll(Connection &c);
+// Every purchasing unit once, as the database returns them (NULL gives "").
+QStringList distinctUnits(Connection &c);
 
 std::optional<Card> findById(Connection &c, qint64 id);
 int removeById(Connection &c, qint64 id);

@@ -7,6 +7,7 @@
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
+#include "transactions/tchongzhi.h"
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/txiaofei.h"
 #include "ui/dialogs.h"
@@ -40,7 +41,8 @@ void TMAIN::N10Click() { openChild<Txinkafafang>(QStringLiteral("储值卡档案
 
 void TMAIN::N13Click()
 {
-    // recharge: ui::showModal(chongzhi)
+    if (chongzhi)
+        ui::showModal(chongzhi);
 }
 
 void TMAIN::N15Click() { openChild<Txiaofei>(QString::fromUtf8(Txiaofei::Caption)); }

@@ -10,4 +10,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/tdayinshezhi.cpp
   ${AREA_DIR}/card_search_panel.cpp
   ${AREA_DIR}/txiaofei.cpp
+  ${AREA_DIR}/txinzengka.cpp
+  ${AREA_DIR}/tchongzhi.cpp
+  ${AREA_DIR}/recharge_sms.cpp
 )

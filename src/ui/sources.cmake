@@ -5,6 +5,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/confirm.cpp
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
+  ${AREA_DIR}/field_exit.cpp
 )
 list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/data_grid.cpp

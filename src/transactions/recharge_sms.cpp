@@ -1,0 +1,24 @@
+#include "transactions/recharge_sms.h"
+
+#include "core/dates.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "sms/send_message.h"
+
+#include <QDate>
+
+void SendRechargeMessage(bool sendOnRecharge, const QString &phone, const QString &name, const QString &cardNo,
+                         const QString &amountText)
+{
+    if (!sendOnRecharge || phone.isEmpty())
+        return;
+    try {
+        const auto card = card_table::find(DM1->db(), cardNo);
+        const QString balance = card ? card->balance.toString() : QString();
+        sms::SendToNumbers(phone, QStringLiteral("尊敬的") + name + QStringLiteral("！卡号") + cardNo + QStringLiteral("于") +
+                                      dates::shortDate(QDate::currentDate()) + QStringLiteral("充值") + amountText +
+                                      QStringLiteral("元。余额") + balance + QStringLiteral("元。"));
+    } catch (...) {
+        // A message that can't be sent never undoes the saved operation.
+    }
+}

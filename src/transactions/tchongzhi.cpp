@@ -1,0 +1,413 @@
+#include "transactions/tchongzhi.h"
+
+#include "access/operator_session.h"
+#include "access/permissions.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/db_error.h"
+#include "data/sms_settings_table.h"
+#include "transactions/card_operations.h"
+#include "transactions/card_search_panel.h"
+#include "transactions/receipt.h"
+#include "transactions/recharge_sms.h"
+#include "ui/amount_filter.h"
+#include "ui/field_exit.h"
+#include "ui/focus_chain.h"
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+Tchongzhi *chongzhi = nullptr;
+
+namespace {
+const QString Title = QStringLiteral("提示");
+const QString CarefulTitle = QStringLiteral("特别提示");
+const QString UnknownCard = QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！");
+const QString NoSuchCard = QStringLiteral("此卡号不存在!");
+} // namespace
+
+Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("chongzhi"));
+    setWindowTitle(QStringLiteral("储值卡充值"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(900, 560);
+
+    auto *form = new QWidget(this);
+    form->setGeometry(8, 8, 440, 544);
+    auto *grid = new QGridLayout(form);
+
+    Label7 = new QLabel(QStringLiteral("直接刷卡或输入卡号后回车"), form);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    grid->addWidget(Label7, 0, 1, 1, 2);
+
+    int row = 1;
+    auto label = [&](const QString &caption, QWidget *field) {
+        auto *l = new QLabel(caption, form);
+        l->setBuddy(field);
+        grid->addWidget(l, row, 0);
+    };
+    auto edit = [form](const char *name) {
+        auto *e = new QLineEdit(form);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto button = [form](QPushButton *&b, const char *name, const QString &caption) {
+        b = new QPushButton(caption, form);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+    };
+    auto yuan = [&] { grid->addWidget(new QLabel(QStringLiteral("元"), form), row, 2); };
+
+    Edit1 = edit("Edit1");
+    Edit1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    label(QStringLiteral("卡  号"), Edit1);
+    grid->addWidget(Edit1, row, 1);
+    button(SpeedButton1, "SpeedButton1", QStringLiteral("模糊查找卡号"));
+    grid->addWidget(SpeedButton1, row++, 2);
+    button(BitBtn1, "BitBtn1", QStringLiteral("手动清除卡内余额"));
+    grid->addWidget(BitBtn1, row++, 1, 1, 2);
+    Edit7 = edit("Edit7");
+    label(QStringLiteral("姓   名"), Edit7);
+    grid->addWidget(Edit7, row++, 1);
+    ComboBox2 = new QComboBox(form);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    label(QStringLiteral("性   别"), ComboBox2);
+    grid->addWidget(ComboBox2, row++, 1);
+    Edit9 = edit("Edit9");
+    label(QStringLiteral("联系电话"), Edit9);
+    grid->addWidget(Edit9, row++, 1);
+    Edit2 = edit("Edit2");
+    label(QStringLiteral("购卡单位"), Edit2);
+    grid->addWidget(Edit2, row++, 1);
+    Edit3 = edit("Edit3");
+    Edit3->setReadOnly(true);
+    label(QStringLiteral("卡内余额"), Edit3);
+    grid->addWidget(Edit3, row, 1);
+    yuan();
+    ++row;
+    Edit4 = edit("Edit4");
+    Edit4->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    label(QStringLiteral("本次充值"), Edit4);
+    grid->addWidget(Edit4, row, 1);
+    yuan();
+    ++row;
+    Edit5 = edit("Edit5");
+    label(QStringLiteral("实收金额"), Edit5);
+    grid->addWidget(Edit5, row, 1);
+    yuan();
+    ++row;
+    Memo1 = new QPlainTextEdit(form);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setMaximumHeight(60);
+    Memo1->setTabChangesFocus(true);
+    label(QStringLiteral("备   注"), Memo1);
+    grid->addWidget(Memo1, row++, 1, 1, 2);
+    DateTimePicker1 = new QDateEdit(form);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    label(QStringLiteral("充值日期"), DateTimePicker1);
+    grid->addWidget(DateTimePicker1, row++, 1);
+    auto *buttons = new QHBoxLayout;
+    button(BitBtn4, "BitBtn4", QStringLiteral("确定充值"));
+    button(SpeedButton2, "SpeedButton2", QStringLiteral("退出"));
+    buttons->addWidget(BitBtn4);
+    buttons->addWidget(SpeedButton2);
+    grid->addLayout(buttons, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(456, 8, 436, 544);
+    auto *right = new QVBoxLayout(GroupBox1);
+    Label13 = new QLabel(QStringLiteral("说明：\n"
+                                        "1. “本次充值”是充入卡内的金额，“实收金额”是实际收取的金额，降低实收金额即为打折，"
+                                        "例如充值100元、实收80元，即为八折。\n"
+                                        "2. 充值时可以同时修改持卡人的姓名、性别、联系电话、购卡单位和备注。\n"
+                                        "3. 卡内有零头余额时，可以先手动清除卡内余额再充值，使充值后的余额为整数。"),
+                         GroupBox1);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    Label13->setWordWrap(true);
+    Label13->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    right->addWidget(Label13);
+    right->addStretch(1);
+    SpeedButton3 = new QPushButton(QStringLiteral("导入EXCEL表格批量充值"), GroupBox1);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setAutoDefault(false);
+    right->addWidget(SpeedButton3);
+
+    auto hidden = [&edit](const char *name) {
+        QLineEdit *e = edit(name);
+        e->setAccessibleName(QString::fromLatin1(name));
+        e->hide();
+        return e;
+    };
+    Edit6 = hidden("Edit6");
+    Edit10 = hidden("Edit10");
+    Edit11 = hidden("Edit11");
+
+    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                     QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")},
+                                    "BitBtn2", this);
+    GroupBox4->setGeometry(456, 8, 436, 544);
+
+    ui::installAmountFilter(Edit4);
+    ui::installAmountFilter(Edit5);
+    ui::onExit(Edit1, [this] { Edit1Exit(); });
+    ui::onExit(Edit4, [this] { Edit4Exit(); });
+    auto *keys = new ui::FocusChain(this);
+    keys->on(Edit1, Qt::Key_Return, [this] {
+        if (lookupPending())
+            LookupCard();
+        else
+            ui::FocusChain::focus(Edit4);
+    });
+    keys->chain({Edit7, ComboBox2, Edit9, Edit2, Edit4, Edit5, Memo1, BitBtn4});
+
+    connect(BitBtn4, &QPushButton::clicked, this, &Tchongzhi::BitBtn4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tchongzhi::BitBtn1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tchongzhi::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tchongzhi::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &Tchongzhi::SpeedButton3Click);
+    connect(GroupBox4, &CardSearchPanel::cardTaken, this, &Tchongzhi::TakeSearchedCard);
+    connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
+}
+
+void Tchongzhi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tchongzhi::FormShow()
+{
+    DateTimePicker1->setDate(QDate::currentDate());
+    ComboBox2->clear();
+    ComboBox2->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    GroupBox4->reset();
+    Edit1->setFocus();
+    clearFields();
+}
+
+void Tchongzhi::clearFields(bool keepNumber)
+{
+    if (!keepNumber)
+        Edit1->clear();
+    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit9, Edit7})
+        e->clear();
+    Memo1->clear();
+    GroupBox4->Edit8->clear();   // a non-empty search text is cleared, which runs the search again
+    lookedUpCardNo_.clear();
+}
+
+void Tchongzhi::showCard(const card_table::Card &card)
+{
+    Edit9->setText(card.phone);
+    Edit2->setText(card.unit);
+    Edit3->setText(card.balance.toString());
+    ComboBox2->setEditText(card.sex);
+    Edit7->setText(card.name);
+    Memo1->setPlainText(card.remark);
+    lookedUpCardNo_ = Edit1->text();
+    Edit4->setFocus();
+}
+
+void Tchongzhi::cardNotFound(const QString &text, bool keepNumber)
+{
+    ui::error(this, Title, text);
+    clearFields(keepNumber);
+    Edit1->setFocus();
+}
+
+bool Tchongzhi::lookupPending() const
+{
+    const QString no = text::Trim(Edit1->text());
+    return !no.isEmpty() && no != lookedUpCardNo_;
+}
+
+void Tchongzhi::LookupCard()
+{
+    Edit1->setText(text::Trim(Edit1->text()));
+    if (const auto card = card_table::find(DM1->db(), Edit1->text()))
+        showCard(*card);
+    else
+        cardNotFound(UnknownCard, false);
+}
+
+// Leaving the number again without a change keeps what the operator edited.
+void Tchongzhi::Edit1Exit()
+{
+    if (lookupPending())
+        LookupCard();
+}
+
+void Tchongzhi::Edit4Exit() { Edit5->setText(Edit4->text()); }
+
+void Tchongzhi::SpeedButton1Click()
+{
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit7, Edit9})
+        e->clear();
+    Memo1->clear();
+    ComboBox2->setEditText(QString());
+    lookedUpCardNo_.clear();
+    GroupBox4->open();
+}
+
+void Tchongzhi::TakeSearchedCard(const QString &cardNo, bool byDoubleClick)
+{
+    Edit1->setText(cardNo);
+    GroupBox4->hide();
+    // A double click looks up even an empty number (and says it is wrong);
+    // Enter leaves the field, which looks up a number that is there.
+    if (byDoubleClick || !cardNo.isEmpty())
+        LookupCard();
+    else
+        ui::FocusChain::focus(Edit4);
+}
+
+void Tchongzhi::SpeedButton2Click() { close(); }
+
+void Tchongzhi::SpeedButton3Click()
+{
+    Edit1->clear();
+    // The batch recharge dialog opens here once it is part of the program.
+}
+
+void Tchongzhi::BitBtn4Click()
+{
+    bool sendOnRecharge = false;
+    try {
+        sendOnRecharge = sms_settings_table::read(DM1->db()).sendOnRecharge;
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+        return;
+    }
+    const ReceiptSettings receipt = ReceiptSettings::read();
+    Edit6->setText(receipt.shopName);
+    Edit10->setText(receipt.footer);
+
+    for (QLineEdit *e : {Edit1, Edit7, Edit2, Edit4, Edit5, Edit9})
+        e->setText(text::Trim(e->text()));
+    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+
+    const QString cardNo = Edit1->text();
+    if (cardNo.isEmpty()) {
+        ui::error(this, Title, QStringLiteral("请刷卡或者输入储值卡卡号后回车！"));
+        Edit1->setFocus();
+        return;
+    }
+    // A number typed since its lookup is looked up and shown before anything is loaded.
+    if (lookupPending()) {
+        LookupCard();
+        return;
+    }
+    if (Edit4->text().isEmpty()) {
+        ui::error(this, Title, QStringLiteral("请填写本次充值金额！"));
+        Edit4->setFocus();
+        return;
+    }
+    const auto amount = Money::parse(Edit4->text());
+    if (!amount) {
+        ui::error(this, Title, QStringLiteral("本次充值金额不是正确的数字，请重新输入！"));
+        Edit4->setFocus();
+        return;
+    }
+    const auto received = Money::parse(Edit5->text());
+    if (!received) {
+        ui::error(this, Title, QStringLiteral("实收金额不是正确的数字，请重新输入！"));
+        Edit5->setFocus();
+        return;
+    }
+
+    const card_operations::Holder holder{Edit7->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(),
+                                         Memo1->toPlainText()};
+    Money after;
+    try {
+        after = card_operations::recharge(
+            DM1->db(), card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
+            card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::Refused &e) {
+        cardNotFound(e.message(), false);   // deleted meanwhile
+        return;
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+        return;
+    }
+    // The balances of the receipt are those of the database, which may differ from the
+    // one shown when another workstation changed the card since its lookup.
+    Edit11->setText(after.toString());
+    ui::success(this, QStringLiteral("储值卡充值成功！"));
+
+    SendRechargeMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, Edit4->text());
+
+    ReceiptData data;
+    data.shopName = Edit6->text();
+    data.date = DateTimePicker1->date();
+    data.cardNumber = cardNo;
+    data.holder = Edit7->text();
+    data.balanceBefore = (after - *amount).toString();
+    data.amount = Edit4->text();
+    data.received = Edit5->text();
+    data.balanceAfter = Edit11->text();
+    data.footer = Edit10->text();
+    PrintReceipt(ReceiptKind::Recharge, data, receipt);
+
+    DateTimePicker1->setDate(QDate::currentDate());
+    clearFields();
+    Edit1->setFocus();
+}
+
+void Tchongzhi::BitBtn1Click()
+{
+    if (!permissions::HasPermission(13, permissions::RefuseClearBalance, this))
+        return;
+    Edit1->setText(text::Trim(Edit1->text()));
+    const QString cardNo = Edit1->text();
+    if (cardNo.isEmpty())
+        return;
+    if (!ui::question(this, CarefulTitle,
+                      QStringLiteral("确实进行卡内金额手动清除？该操作将清空该卡内的全部余额，该操作不可恢复！请谨慎操作！")))
+        return;
+    const auto card = card_table::find(DM1->db(), cardNo);
+    if (!card) {
+        cardNotFound(NoSuchCard, true);
+        return;
+    }
+    showCard(*card);
+    if (card->balance >= Money::fromWhole(1) &&
+        !ui::question(this, CarefulTitle, QStringLiteral("卡内余额大于1元，是否还要手动清除？请谨慎操作！")))
+        return;
+
+    // The zero balance and its ledger row are written together or not at all.
+    try {
+        card_operations::clearBalance(DM1->db(), cardNo, card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::Refused &) {
+        cardNotFound(NoSuchCard, true);
+        return;
+    } catch (const DbError &e) {
+        ui::applicationError(this, e.message());
+        return;
+    }
+    ui::information(this, Title, QStringLiteral("卡内余额清除成功！"));
+
+    if (const auto cleared = card_table::find(DM1->db(), cardNo))
+        showCard(*cleared);
+    else
+        cardNotFound(NoSuchCard, true);
+}

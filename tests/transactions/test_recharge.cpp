@@ -1,0 +1,472 @@
+#include "access/settings.h"
+#include "data/card_table.h"
+#include "data/data_module.h"
+#include "data/operator_table.h"
+#include "data/query.h"
+#include "mainwindow/tmain.h"
+#include "sms/tduanxin.h"
+#include "support/fake_gateway.h"
+#include "support/program_folder.h"
+#include "support/receipt_pdf.h"
+#include "support/table_rows.h"
+#include "support/ui_script.h"
+#include "transactions/card_search_panel.h"
+#include "transactions/tchongzhi.h"
+#include "ui/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+
+void addCard(const QString &no, const char *balance, const QString &phone = QStringLiteral("13800000000"))
+{
+    card_table::Card k;
+    k.cardNo = no;
+    k.name = QStringLiteral("张三");
+    k.sex = QStringLiteral("男");
+    k.phone = phone;
+    k.unit = QStringLiteral("一厂");
+    k.balance = m(balance);
+    k.issueDate = QDate(2024, 1, 2);
+    k.remark = QStringLiteral("老卡");
+    card_table::insert(DM1->db(), k);
+}
+
+Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
+
+void addOperator(const QString &code, std::initializer_list<int> flags)
+{
+    operator_table::Flags f{};
+    for (int n : flags)
+        f[n] = true;
+    operator_table::insertOperator(DM1->db(), code, QStringLiteral("收银员"), QString(), f);
+}
+
+const QString ClearQuestion =
+    QStringLiteral("确实进行卡内金额手动清除？该操作将清空该卡内的全部余额，该操作不可恢复！请谨慎操作！");
+const QString ClearAboveOne = QStringLiteral("卡内余额大于1元，是否还要手动清除？请谨慎操作！");
+
+// The recharge dialog, shown and active so that focus moves for real.
+struct Fixture {
+    ProgramFolder folder;
+    UiScript script;
+    Tchongzhi *dialog;
+    Fixture()
+    {
+        addOperator(QStringLiteral("0002"), {7, 13});
+        addOperator(QStringLiteral("0003"), {7});
+        loginAs(QStringLiteral("0002"));
+        dialog = new Tchongzhi;
+        dialog->show();
+        dialog->activateWindow();
+        QTest::qWaitForWindowActive(dialog);
+    }
+    ~Fixture() { delete dialog; }
+    static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    QWidget *focus() const { return dialog->focusWidget(); }
+    // The card reader types the number and Enter.
+    void swipe(const QString &no)
+    {
+        dialog->Edit1->setFocus();
+        dialog->Edit1->setText(no);
+        enter(dialog->Edit1);
+    }
+    // Recharge typed, then left (which copies it into the amount received), then received typed.
+    void amounts(const QString &recharge, const QString &received)
+    {
+        dialog->Edit4->setFocus();
+        dialog->Edit4->setText(recharge);
+        enter(dialog->Edit4);
+        dialog->Edit5->setText(received);
+    }
+};
+} // namespace
+
+class RechargeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rechargeCreditsTheAmountAndBooksTheMoney_data()
+    {
+        QTest::addColumn<QString>("recharge");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("discount: 100 for 90") << "100" << "90" << "110.5";
+        QTest::newRow("negative lowers the balance") << "-5" << "-5" << "5.5";
+        QTest::newRow("four decimals") << "0.0001" << "0" << "10.5001";
+    }
+    void rechargeCreditsTheAmountAndBooksTheMoney()
+    {
+        QFETCH(QString, recharge);
+        QFETCH(QString, received);
+        QFETCH(QString, after);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10.5");
+        f.swipe(QStringLiteral(" A1 "));
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("10.5"));
+        QCOMPARE(f.dialog->Edit7->text(), QStringLiteral("张三"));
+        QCOMPARE(f.dialog->Memo1->toPlainText(), QStringLiteral("老卡"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        // The holder's data may be corrected while recharging.
+        f.dialog->Edit7->setText(QStringLiteral(" 李四 "));
+        f.dialog->Edit2->setText(QStringLiteral("二厂"));
+        f.amounts(recharge, received);
+        const QDate picked = QDate::currentDate().addDays(-2);
+        f.dialog->DateTimePicker1->setDate(picked);
+        f.dialog->BitBtn4->click();
+
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("储值卡充值成功！")});
+        QCOMPARE(f.script.messages()[0].autoCloseMs, 1500);
+        const auto card = card_table::find(DM1->db(), QStringLiteral("A1"));
+        QCOMPARE(card->balance, *Money::parse(after));
+        QCOMPARE(card->name, QStringLiteral("李四"));
+        QCOMPARE(card->unit, QStringLiteral("二厂"));
+        const auto ledger = tableRows(QStringLiteral("流水"));
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(ledger[0].value(QStringLiteral("操作类别")).toString(), QStringLiteral("旧卡充值"));
+        QCOMPARE(ledger[0].value(QStringLiteral("金额")).toLongLong(), Money::parse(recharge)->units());
+        QCOMPARE(ledger[0].value(QStringLiteral("实收金额")).toLongLong(), Money::parse(received)->units());
+        QCOMPARE(ledger[0].value(QStringLiteral("日期")).toString(), picked.toString(Qt::ISODate));
+        QCOMPARE(ledger[0].value(QStringLiteral("经手人")).toString(), QStringLiteral("0002"));
+        const auto collection = tableRows(QStringLiteral("收款记录"));
+        QCOMPARE(collection.size(), 1);
+        QCOMPARE(collection[0].value(QStringLiteral("类别")).toString(), QStringLiteral("旧卡充值"));
+        QCOMPARE(collection[0].value(QStringLiteral("金额")).toLongLong(), Money::parse(received)->units());
+        QCOMPARE(collection[0].value(QStringLiteral("日期")).toString(), picked.toString(Qt::ISODate));
+
+        // Cleared for the next card.
+        for (QLineEdit *e : {f.dialog->Edit1, f.dialog->Edit2, f.dialog->Edit3, f.dialog->Edit4, f.dialog->Edit5,
+                             f.dialog->Edit7, f.dialog->Edit9})
+            QVERIFY(e->text().isEmpty());
+        QCOMPARE(f.dialog->DateTimePicker1->date(), QDate::currentDate());
+        QCOMPARE(f.focus(), f.dialog->Edit1);
+    }
+
+    void refusedRechargesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("recharge");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("message");
+        const QString badRecharge = QStringLiteral("本次充值金额不是正确的数字，请重新输入！");
+        QTest::newRow("no card") << "" << "5" << "5" << "请刷卡或者输入储值卡卡号后回车！";
+        QTest::newRow("unknown card") << "ZZ" << "5" << "5" << "卡号不正确，请刷卡或者输入正确的卡号回车！";
+        QTest::newRow("quoted number") << "A1' or '1'='1" << "5" << "5" << "卡号不正确，请刷卡或者输入正确的卡号回车！";
+        QTest::newRow("no recharge") << "A1" << "" << "5" << "请填写本次充值金额！";
+        QTest::newRow("arithmetic") << "A1" << "10-2" << "8" << badRecharge;
+        QTest::newRow("two points") << "A1" << "1.2.3" << "1" << badRecharge;
+        QTest::newRow("lone minus") << "A1" << "-" << "1" << badRecharge;
+        QTest::newRow("no amount received") << "A1" << "5" << "" << "实收金额不是正确的数字，请重新输入！";
+    }
+    void refusedRechargesWriteNothing()
+    {
+        QFETCH(QString, cardNo);
+        QFETCH(QString, recharge);
+        QFETCH(QString, received);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        const QString before = businessSnapshot();
+        if (cardNo == "A1")
+            f.swipe(cardNo);
+        else
+            f.dialog->Edit1->setText(cardNo);   // typed, not yet left
+        f.dialog->Edit4->setText(recharge);
+        f.dialog->Edit5->setText(received);
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.lastText(), message);
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
+        QCOMPARE(businessSnapshot(), before);
+    }
+
+    void cardChangedSinceItsLookup_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("number typed over") << "typed";
+        QTest::newRow("card deleted") << "deleted";
+    }
+    void cardChangedSinceItsLookup()
+    {
+        QFETCH(QString, change);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        addCard(QStringLiteral("B2"), "7");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("5"), QStringLiteral("5"));
+        if (change == "typed")
+            f.dialog->Edit1->setText(QStringLiteral("B2"));
+        else
+            card_table::remove(DM1->db(), QStringLiteral("A1"));
+        const QString before = businessSnapshot();
+        f.dialog->BitBtn4->click();
+        QCOMPARE(businessSnapshot(), before);
+        if (change == "typed") {
+            QVERIFY(f.script.texts().isEmpty());
+            QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("7"));   // shown for what it is, nothing loaded
+        } else {
+            QCOMPARE(f.script.texts(), QStringList{QStringLiteral("此卡号不存在！")});
+        }
+    }
+
+    void failingStatementWritesNothing()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("90"));
+        const QString before = businessSnapshot();
+        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER no_ledger BEFORE INSERT ON 流水 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("90"));
+    }
+
+    void enterWalksTheFields()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        const QList<QWidget *> chain = {f.dialog->Edit7, f.dialog->ComboBox2, f.dialog->Edit9, f.dialog->Edit2,
+                                        f.dialog->Edit4, f.dialog->Edit5,     f.dialog->Memo1, f.dialog->BitBtn4};
+        f.dialog->Edit7->setFocus();
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            Fixture::enter(chain[i]);
+            QCOMPARE(f.focus(), chain[i + 1]);
+        }
+        QCOMPARE(f.dialog->Memo1->toPlainText(), QStringLiteral("老卡"));
+        QVERIFY(tableRows(QStringLiteral("流水")).isEmpty());
+
+        // Leaving the recharge overwrites the amount received; both take amount keys only.
+        f.dialog->Edit5->setText(QStringLiteral("80"));
+        f.dialog->Edit4->setFocus();
+        QTest::keyClicks(f.dialog->Edit4, QStringLiteral("1x00"));
+        Fixture::enter(f.dialog->Edit4);
+        QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100"));
+        QTest::keyClicks(f.dialog->Edit5, QStringLiteral("a.5"));
+        QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100.5"));
+
+        // An unknown number says so and takes the focus back.
+        f.swipe(QStringLiteral("ZZ"));
+        QCOMPARE(f.script.lastText(), QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！"));
+        QVERIFY(f.dialog->Edit1->text().isEmpty() && f.dialog->Edit3->text().isEmpty());
+        QCOMPARE(f.focus(), f.dialog->Edit1);
+    }
+
+    void automaticMessage_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("on with a phone") << true << "13800000000" << 1;
+        QTest::newRow("off") << false << "13800000000" << 0;
+        QTest::newRow("on without a phone") << true << "" << 0;
+    }
+    void automaticMessage()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(QString, phone);
+        QFETCH(int, sent);
+        Fixture f;
+        FakeGateway gateway;
+        duanxin = new Tduanxin;
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
+        addCard(QStringLiteral("A1"), "10", phone);
+        f.swipe(QStringLiteral("A1"));
+        // Another workstation adds 5 after the lookup: the message tells the stored balance.
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = 'A1'"), {m("15").units()});
+        f.amounts(QStringLiteral("100"), QStringLiteral("90"));
+        f.dialog->BitBtn4->click();
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("115"));
+        const auto calls = gateway.calls(QStringLiteral("sendSMS"));
+        QCOMPARE(calls.size(), sent);
+        if (sent) {
+            QCOMPARE(calls[0].params.value(2), phone);
+            const QString text = calls[0].params.join(u'|');
+            QVERIFY2(text.contains(QStringLiteral("尊敬的张三！卡号A1于")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("充值100元。余额115元。")), qPrintable(text));
+        }
+        delete duanxin;
+        duanxin = nullptr;
+    }
+
+    void unreachableGatewayDoesNotStopTheRecharge()
+    {
+        Fixture f;
+        FakeGateway gateway;
+        gateway.stop();
+        duanxin = new Tduanxin;
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("1"), QStringLiteral("1"));
+        f.dialog->BitBtn4->click();
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("11"));
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("储值卡充值成功！")});
+        delete duanxin;
+        duanxin = nullptr;
+    }
+
+    void receipt()
+    {
+        Fixture f;
+        PdfReceipts pdfs;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        settings::writeText(settings::key::ShopName, QStringLiteral("好运来"));
+        settings::writeText(settings::key::ReceiptFooter, QStringLiteral("谢谢惠顾"));
+        addCard(QStringLiteral("A1"), "10.5");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("90"));
+        f.dialog->BitBtn4->click();
+        QCOMPARE(pdfs.files().size(), 1);
+        const QString text = PdfReceipts::text(pdfs.files()[0]).remove(u' ');
+        for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("旧卡充值凭证"), QStringLiteral("卡号：A1"),
+                                        QStringLiteral("原有金额：10.5"), QStringLiteral("本次充值：100"),
+                                        QStringLiteral("实收金额：90"), QStringLiteral("卡内余额：110.5"),
+                                        QStringLiteral("谢谢惠顾")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+    }
+
+    void manualClearing_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("0.99: one question") << "0.99" << 1;
+        QTest::newRow("exactly 1: two") << "1" << 2;
+        QTest::newRow("1.01: two") << "1.01" << 2;
+        QTest::newRow("45.5") << "45.5" << 2;
+        QTest::newRow("0 still writes its row") << "0" << 1;
+    }
+    void manualClearing()
+    {
+        QFETCH(QString, balance);
+        QFETCH(int, questions);
+        Fixture f;
+        addCard(QStringLiteral("A1"), balance.toLatin1().constData());
+        f.dialog->Edit1->setText(QStringLiteral(" A1 "));
+        f.dialog->BitBtn1->click();
+        QStringList expected{ClearQuestion};
+        if (questions == 2)
+            expected << ClearAboveOne;
+        expected << QStringLiteral("卡内余额清除成功！");
+        QCOMPARE(f.script.texts(), expected);
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("特别提示"));
+        QCOMPARE(f.script.messages().last().autoCloseMs, 0);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), Money());
+        const auto ledger = tableRows(QStringLiteral("流水"));
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(ledger[0].value(QStringLiteral("操作类别")).toString(), QStringLiteral("旧卡清空"));
+        QCOMPARE(ledger[0].value(QStringLiteral("金额")).toLongLong(), (-*Money::parse(balance)).units());
+        QCOMPARE(ledger[0].value(QStringLiteral("实收金额")).toLongLong(), (-*Money::parse(balance)).units());
+        QCOMPARE(ledger[0].value(QStringLiteral("日期")).toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(ledger[0].value(QStringLiteral("经手人")).toString(), QStringLiteral("0002"));
+        QVERIFY(tableRows(QStringLiteral("收款记录")).isEmpty());
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("0"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    void manualClearingStops_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("without flag 13, before the number is looked at")
+            << "0003" << "no such card" << 0 << QStringList{QStringLiteral("对不起！您没有手动清除卡内余额的权限!")};
+        QTest::newRow("no number: silent") << "0002" << " " << 0 << QStringList{};
+        QTest::newRow("first question cancelled") << "0002" << "A1" << 1 << QStringList{ClearQuestion};
+        QTest::newRow("second question cancelled") << "0002" << "A1" << 2 << QStringList{ClearQuestion, ClearAboveOne};
+        QTest::newRow("unknown card") << "0002" << "ZZ" << 0 << QStringList{ClearQuestion, QStringLiteral("此卡号不存在!")};
+    }
+    void manualClearingStops()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, cardNo);
+        QFETCH(int, cancelAt);
+        QFETCH(QStringList, texts);
+        Fixture f;
+        loginAs(op);
+        addCard(QStringLiteral("A1"), "45.5");
+        if (cancelAt)
+            f.script.answerCancelAt(cancelAt);
+        const QString before = businessSnapshot();
+        f.dialog->Edit1->setText(cardNo);
+        f.dialog->BitBtn1->click();
+        QCOMPARE(f.script.texts(), texts);
+        QCOMPARE(businessSnapshot(), before);
+        if (cardNo == "ZZ")
+            QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("ZZ"));   // the number stays
+    }
+
+    void searchPanel()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        addCard(QStringLiteral("B2"), "20");
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 备注 = '常客' WHERE 卡号 = 'B2'"));
+        f.dialog->SpeedButton1->click();
+        QVERIFY(f.dialog->GroupBox4->isVisible());
+        QCOMPARE(f.dialog->GroupBox4->SearchButton->objectName(), QStringLiteral("BitBtn2"));
+        QCOMPARE(f.dialog->GroupBox4->ComboBox1->currentText(), QStringLiteral("姓名"));
+        QCOMPARE(f.dialog->GroupBox4->ComboBox1->count(), 6);
+        f.dialog->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("备注"));
+        f.dialog->GroupBox4->Edit8->setText(QStringLiteral("常"));
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
+        // Card passwords are never searchable.
+        f.dialog->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("密码"));
+        f.dialog->GroupBox4->SearchButton->click();
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 0);
+        QVERIFY(f.script.texts().isEmpty());
+        // A double click on the empty list looks up an empty number.
+        emit f.dialog->GroupBox4->DBGridEh1->rowDoubleClicked();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！")});
+
+        f.dialog->SpeedButton1->click();
+        f.dialog->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("卡号"));
+        f.dialog->GroupBox4->Edit8->setText(QStringLiteral("B"));
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
+        emit f.dialog->GroupBox4->DBGridEh1->enterPressed();
+        QVERIFY(!f.dialog->GroupBox4->isVisible());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("B2"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("20"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    void batchRechargeButtonClearsTheNumber()
+    {
+        Fixture f;
+        f.dialog->Edit1->setText(QStringLiteral("A1"));
+        f.dialog->SpeedButton3->click();
+        QVERIFY(f.dialog->Edit1->text().isEmpty());
+        QCOMPARE(f.script.modalCount(), 0);
+    }
+
+    void shownByTheMainWindow()
+    {
+        Fixture f;
+        TMAIN window;
+        chongzhi = f.dialog;
+        f.dialog->hide();
+        QDialog *shown = nullptr;
+        f.script.onModal([&shown](QDialog *d) {
+            shown = d;
+            return int(QDialog::Rejected);
+        });
+        window.N13Click();
+        QCOMPARE(shown, f.dialog);
+        chongzhi = nullptr;
+    }
+};
+
+QTEST_MAIN(RechargeTest)
+#include "test_recharge.moc"
