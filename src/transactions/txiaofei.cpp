@@ -17,11 +17,11 @@
 #include "transactions/tmima.h"
 #include "ui/amount_filter.h"
 #include "ui/dialogs.h"
+#include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
 
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -145,7 +145,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
     connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
     connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
-    Edit1->installEventFilter(this);
+    ui::onExit(Edit1, [this] { Edit1Exit(); });
 
     auto *keys = new ui::FocusChain(this);
     keys->on(Edit1, Qt::Key_Return, [this] {
@@ -199,16 +199,6 @@ void Txiaofei::clearCardFields()
         e->clear();
     Memo1->clear();
     lookedUpCardNo_.clear();
-}
-
-bool Txiaofei::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Edit1Exit();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Txiaofei::Edit1Exit()

@@ -6,17 +6,10 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
   ${AREA_DIR}/field_exit.cpp
-)
-list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/data_grid.cpp
   ${AREA_DIR}/grid_model.cpp
   ${AREA_DIR}/grid_find_dialog.cpp
   ${AREA_DIR}/marquee.cpp
   ${AREA_DIR}/clock_label.cpp
   ${AREA_DIR}/fonts.cpp
-)
-list(APPEND WIDGET_SOURCES
-  ${AREA_DIR}/data_grid.cpp
-  ${AREA_DIR}/grid_model.cpp
-  ${AREA_DIR}/grid_find_dialog.cpp
 )
