@@ -207,6 +207,12 @@ void DataGrid::updateGeometries()
     QTableView::updateGeometries();
     if (!footer_)
         return;
+    // The table sets the margins of its headers here; keep the footer's row below the rows.
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != verticalHeader()->defaultSectionSize()) {
+        margins.setBottom(verticalHeader()->defaultSectionSize());
+        setViewportMargins(margins);
+    }
     const QRect vp = viewport()->geometry();
     footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), verticalHeader()->defaultSectionSize());
 }
