@@ -250,6 +250,23 @@ private slots:
         QVERIFY(f.grid.columnWidth(3) > f.grid.columnWidth(2));   // 80 against 70
         QCOMPARE(f.grid.cellText(0, 3), dates::shortDate(QDate(2024, 5, 1)));
     }
+
+    void footerRowStaysInsideTheGrid()
+    {
+        Fixture f({{"K1", "a", "1"}, {"K2", "b", "2"}});
+        f.grid.resize(600, 200);
+        f.grid.show();
+        QApplication::processEvents();
+        QWidget *footer = nullptr;
+        for (QWidget *w : f.grid.findChildren<QWidget *>()) {
+            if (w->accessibleName() == QStringLiteral("合计"))
+                footer = w;
+        }
+        QVERIFY(footer && footer->isVisible());
+        QVERIFY(footer->height() > 0);
+        QVERIFY(footer->geometry().bottom() < f.grid.height());
+        QVERIFY(footer->geometry().top() > f.grid.viewport()->geometry().bottom());
+    }
 };
 
 QTEST_MAIN(DataGridTest)
