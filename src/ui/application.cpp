@@ -3,13 +3,43 @@
 #include "data/db_error.h"
 #include "ui/message_box.h"
 
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPushButton>
 #include <QMetaObject>
 #include <QStyleFactory>
 #include <QTranslator>
 
+namespace {
+// Enter on a focused button presses it, as the shop's workstations always did;
+// buttons are not Qt "auto default", so Enter in a field never presses one by surprise.
+class EnterPressesFocusedButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *button = qobject_cast<QPushButton *>(watched);
+            if (button && (key == Qt::Key_Return || key == Qt::Key_Enter) && button->hasFocus() &&
+                button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void Application::installKeyConventions(QCoreApplication *app)
+{
+    app->installEventFilter(new EnterPressesFocusedButton(app));
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    installKeyConventions(this);
     setApplicationName(QStringLiteral("Quenby"));
     setQuitOnLastWindowClosed(false);
     auto *qtZh = new QTranslator(this);

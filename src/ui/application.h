@@ -13,4 +13,6 @@ public:
     // Ends the program at the next turn of the event loop without closing windows,
     // so no exit confirmation or closing step runs.
     static void endProgram(int code = 0);
+    // Keys that work the same in every window (Enter on a focused button presses it).
+    static void installKeyConventions(QCoreApplication *app);
 };

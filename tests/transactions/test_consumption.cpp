@@ -12,6 +12,7 @@
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/tmima.h"
 #include "transactions/txiaofei.h"
+#include "ui/application.h"
 #include "ui/data_grid.h"
 
 #include <QComboBox>
@@ -168,6 +169,16 @@ private slots:
         QTest::keyClick(f.window->Edit3, Qt::Key_F2);
         QCOMPARE(balanceOf(QStringLiteral("A1")), m("25"));
         QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        // The reader's way: number, Enter, amount, Enter to the button, Enter presses it.
+        Application::installKeyConventions(qApp);
+        QTest::keyClicks(f.window->Edit1, QStringLiteral("A1"));
+        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+        QTest::keyClicks(f.window->Edit3, QStringLiteral("5"));
+        QTest::keyClick(f.window->Edit3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.window->BitBtn1);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("25"));
+        QTest::keyClick(f.window->BitBtn1, Qt::Key_Return);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("20"));
         // Esc leaves the window.
         QTest::keyClick(f.window->Edit1, Qt::Key_Escape);
         QVERIFY(!f.window->isVisible());
