@@ -35,12 +35,14 @@ const QString Help = QStringLiteral(
     "4. 输入小票尾部文字和同时打印的份数，然后点“保存”。\n"
     "5. 保存后点“小票打印测试”检查打印机是否正常。");
 
-// A memo holds at most so many bytes of text; longer input is refused as typed.
+// A memo takes at most so many bytes of typed text; longer input is refused as typed.
+// A longer text loaded from the file stays as it is and may only get shorter.
 void limitBytes(QPlainTextEdit *memo, int bytes)
 {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, bytes] {
         const QString t = memo->toPlainText();
-        if (text::gbkLength(t) <= bytes) {
+        const int length = text::gbkLength(t);
+        if (length <= bytes || length <= text::gbkLength(memo->property("accepted").toString())) {
             memo->setProperty("accepted", t);
             return;
         }
@@ -49,18 +51,6 @@ void limitBytes(QPlainTextEdit *memo, int bytes)
         memo->setPlainText(keep);
         memo->moveCursor(QTextCursor::End);
     });
-}
-
-// A settings value is one line of the file: a line break pasted into a memo
-// would cut the value and leave its rest as a stray line, so it becomes a blank.
-QString oneLine(QString s)
-{
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    s.replace(QChar::LineSeparator, u' ');
-    s.replace(QChar::ParagraphSeparator, u' ');
-    return s;
 }
 
 void write(const QString &key, const QString &value)
@@ -219,8 +209,11 @@ void Tdayinshezhi::FormShow()
 {
     using namespace settings;
     Edit1->setText(readText(key::ShopName, QString()));
-    Memo1->setPlainText(readText(key::Slogan, QString()));
-    Memo2->setPlainText(readText(key::ReceiptFooter, QString()));
+    for (auto [memo, key] : {std::pair{Memo1, key::Slogan}, std::pair{Memo2, key::ReceiptFooter}}) {
+        const QString stored = readText(key, QString());
+        memo->setProperty("accepted", stored);
+        memo->setPlainText(stored);
+    }
     Edit4->setText(readText(key::Background, QString()));
     // A hand-edited copies value that is no whole number counts as one copy,
     // so the rest still loads and a save doesn't write stale values back.
@@ -253,9 +246,9 @@ void Tdayinshezhi::BitBtn1Click()
     }
     try {
         write(key::ShopName, name);
-        write(key::Slogan, oneLine(Memo1->toPlainText()));
+        write(key::Slogan, Memo1->toPlainText());
         write(key::Background, Edit4->text());
-        write(key::ReceiptFooter, oneLine(Memo2->toPlainText()));
+        write(key::ReceiptFooter, Memo2->toPlainText());
         write(key::Copies, QString::number(RzSpinner1->value()));
         if (!writeSwitch(key::PrintReceipt, CheckBox1->isChecked()))
             throw std::runtime_error("settings file not written");
@@ -267,7 +260,7 @@ void Tdayinshezhi::BitBtn1Click()
         write(key::BackupPrompt, CheckBox3->isChecked() ? Yes : No);
         if (MAIN) {
             MAIN->setShopName(name);
-            MAIN->setSlogan(text::Trim(oneLine(Memo1->toPlainText())));
+            MAIN->setSlogan(text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
         }
     } catch (...) {
         ui::error(this, Title, QStringLiteral("保存失败！"));

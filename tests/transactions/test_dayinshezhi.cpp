@@ -244,6 +244,24 @@ private slots:
         QCOMPARE(text::gbkLength(dialog_->Memo2->toPlainText()), 250);
     }
 
+    void longStoredTextsSurviveASave()
+    {
+        // Written by hand or by an older version: longer than the memo takes when typed.
+        const QString slogan(200, QChar(0x6B22));   // 400 bytes in GBK
+        const QString footer(150, QChar(0x8C22));
+        folder_->writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=好运来\r\n广告语=%1\r\n小票尾=%2\r\n")
+                                               .arg(slogan, footer)));
+        dialog_->show();
+        QCOMPARE(dialog_->Memo1->toPlainText(), slogan);
+        QCOMPARE(dialog_->Memo2->toPlainText(), footer);
+        QTest::keyClicks(dialog_->Memo2, QStringLiteral("x"));   // it can't grow
+        QCOMPARE(dialog_->Memo2->toPlainText(), footer);
+        UiScript script;
+        dialog_->BitBtn1->click();
+        QCOMPARE(read(settings::key::Slogan), slogan);
+        QCOMPARE(read(settings::key::ReceiptFooter), footer);
+    }
+
     void everyLabelNamesItsField()
     {
         for (QLabel *l : dialog_->findChildren<QLabel *>()) {
