@@ -1,6 +1,5 @@
 #include "core/money.h"
 
-#include <limits>
 
 std::optional<Money> Money::parse(const QString &text)
 {
@@ -14,9 +13,12 @@ std::optional<Money> Money::parse(const QString &text)
     qint64 whole = 0;
     qint64 frac = 0;
     int wholeDigits = 0;
+    int significant = 0;   // whole digits after leading zeros
     int fracDigits = 0;
     bool dot = false;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / Scale / 10;
+    // Twelve whole digits are more than any shop takes, and keep every sum of
+    // amounts far from the end of 64 bits.
+    constexpr int MaxWholeDigits = 12;
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'.') {
@@ -33,10 +35,10 @@ std::optional<Money> Money::parse(const QString &text)
                 return std::nullopt;
             frac = frac * 10 + d;
         } else {
-            if (whole > limit)
-                return std::nullopt;
             whole = whole * 10 + d;
             ++wholeDigits;
+            if (whole > 0 && ++significant > MaxWholeDigits)
+                return std::nullopt;
         }
     }
     if (wholeDigits + fracDigits == 0)

@@ -14,7 +14,8 @@ public:
     static constexpr Money fromWhole(qint64 whole) { return fromUnits(whole * Scale); }
 
     // Strict parse of an amount as typed: optional leading "-", digits, at most one ".",
-    // at most four decimals, at least one digit. Anything else gives nothing.
+    // at most four decimals, at least one digit, at most twelve whole digits
+    // (leading zeros aside). Anything else gives nothing.
     static std::optional<Money> parse(const QString &text);
 
     qint64 units() const { return v_; }

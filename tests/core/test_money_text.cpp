@@ -18,6 +18,8 @@ private slots:
         QTest::newRow("leading dot") << ".5" << 5000LL;
         QTest::newRow("trailing dot") << "7." << 70000LL;
         QTest::newRow("zero") << "0" << 0LL;
+        QTest::newRow("leading zeros") << "0000000000000012" << 120000LL;
+        QTest::newRow("twelve whole digits") << "999999999999.9999" << 9999999999999999LL;
     }
     void parseAccepts()
     {
@@ -32,7 +34,8 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         for (const char *bad : {"", "-", ".", "-.", "1.2.3", "10-2", "1e3", " 1", "1,5", "0.00001", "abc", "+1", "--1",
-                                "99999999999999999999"})
+                                "99999999999999999999", "1000000000000",
+                                "922337203685479", "922337203685477.9"})
             QTest::newRow(bad) << QString::fromLatin1(bad);
     }
     void parseRefuses()

@@ -19,7 +19,7 @@ ProgramFolder::ProgramFolder(bool connect)
     d.mkpath(QStringLiteral("backup"));
     d.mkpath(QStringLiteral("image"));
     const QString built = builtProgramDir();
-    if (!QFile::copy(built + QStringLiteral("database/database.mdb"), file(QStringLiteral("database/database.mdb"))))
+    if (!QFile::copy(QStringLiteral(QUENBY_SHIPPED_DB), file(QStringLiteral("database/database.mdb"))))
         throw std::runtime_error("the shipped database is missing; build first");
     QFile::copy(built + QStringLiteral("image/001.jpg"), file(QStringLiteral("image/001.jpg")));
     QFile::setPermissions(file(QStringLiteral("database/database.mdb")),
