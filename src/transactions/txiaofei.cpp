@@ -150,7 +150,9 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     auto *keys = new ui::FocusChain(this);
     keys->on(Edit1, Qt::Key_Return, [this] {
         Edit1Exit();
-        ui::FocusChain::focus(Edit3);
+        // An unknown number leaves the focus in the number field for the next swipe.
+        if (!lookedUpCardNo_.isEmpty())
+            ui::FocusChain::focus(Edit3);
     });
     keys->on(Edit3, Qt::Key_Return, [this] { ui::FocusChain::focus(BitBtn1); });
     keys->on(Edit3, Qt::Key_Down, [this] { ui::FocusChain::focus(BitBtn1); });

@@ -155,8 +155,14 @@ private slots:
         addCard(QStringLiteral("A1"), "30");
         QApplication::setActiveWindow(f.window);
         QVERIFY(QTest::qWaitForWindowActive(f.window));
-        // The reader's Enter looks the card up and moves on to the amount.
+        // An unknown card keeps the focus in the number, ready for the next swipe.
         f.window->Edit1->setFocus();
+        QTest::keyClicks(f.window->Edit1, QStringLiteral("ZZ"));
+        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+        QCOMPARE(f.script.lastText(), QStringLiteral("此卡号不存在！"));
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        QVERIFY(f.window->Edit1->text().isEmpty());
+        // The reader's Enter looks the card up and moves on to the amount.
         QTest::keyClicks(f.window->Edit1, QStringLiteral("A1"));
         QTest::keyClick(f.window->Edit1, Qt::Key_Return);
         QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
