@@ -4,9 +4,11 @@
 
 namespace sms {
 
-// While it lives, the program's windows drop what the operator types or clicks
-// (and the close box), so a synchronous gateway call can't be interrupted by a
-// second command. Windows still repaint; timers and network events still run.
+// While it lives, the program's windows take no clicks (nor the close box), so a
+// synchronous gateway call can't be interrupted by a second command. Keys typed
+// meanwhile (a card reader's next number and its Enter) are held and typed, in
+// order, into whatever has the focus once the handler that made the call is done.
+// Windows still repaint; timers and network events still run.
 class UserInputBlock : public QObject {
 public:
     UserInputBlock();

@@ -230,7 +230,7 @@ private slots:
         QVERIFY(duanxin->isVisible());
     }
 
-    void inputIsDroppedWhileWaiting()
+    void keysAreHeldWhileWaiting()
     {
         FakeGateway gateway;
         open();
@@ -240,9 +240,11 @@ private slots:
         gateway.setDelayMs(300);
         QTimer::singleShot(100, duanxin, [] { QTest::keyClicks(duanxin->Edit7, QStringLiteral("xy")); });
         duanxin->Button2Click();
-        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));
-        QTest::keyClicks(duanxin->Edit7, QStringLiteral("xy"));   // typing works again
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));   // nothing typed into the call
+        QCoreApplication::processEvents();                        // then the held keys arrive
         QCOMPARE(duanxin->Edit7->text(), QStringLiteral("accxy"));
+        QTest::keyClicks(duanxin->Edit7, QStringLiteral("z"));    // typing works again
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("accxyz"));
     }
 
     void onlyTheAdministratorOpensIt()

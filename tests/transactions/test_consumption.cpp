@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -359,6 +360,33 @@ private slots:
             QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("卡号A1于")), qPrintable(calls[0].params.join(u'|')));
             QVERIFY(calls[0].params.join(u'|').contains(QStringLiteral("消费12.5元。余额17.5元。")));
         }
+        delete duanxin;
+        duanxin = nullptr;
+    }
+
+    void nextSwipeDuringASlowMessageIsKept()
+    {
+        Fixture f;
+        FakeGateway gateway;
+        gateway.setDelayMs(400);
+        duanxin = new Tduanxin;
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
+        addCard(QStringLiteral("A1"), "30");
+        addCard(QStringLiteral("B2"), "8");
+        QApplication::setActiveWindow(f.window);
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("1"));
+        // The next customer's card is read while the message is on its way.
+        QTimer::singleShot(150, f.window, [&f] {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("B2"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        f.window->BitBtn1->click();
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("29"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("8"));   // the whole number arrived, after the clearing
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
         delete duanxin;
         duanxin = nullptr;
     }
