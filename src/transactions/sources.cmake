@@ -12,5 +12,5 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/txiaofei.cpp
   ${AREA_DIR}/txinzengka.cpp
   ${AREA_DIR}/tchongzhi.cpp
-  ${AREA_DIR}/recharge_sms.cpp
+  ${AREA_DIR}/card_message.cpp
 )

@@ -11,7 +11,7 @@
 #include "transactions/card_operations.h"
 #include "transactions/card_search_panel.h"
 #include "transactions/receipt.h"
-#include "transactions/recharge_sms.h"
+#include "transactions/card_message.h"
 #include "ui/amount_filter.h"
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
@@ -354,7 +354,7 @@ void Tchongzhi::BitBtn4Click()
     Edit11->setText(after.toString());
     ui::success(this, QStringLiteral("储值卡充值成功！"));
 
-    SendRechargeMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, Edit4->text());
+    SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text());
 
     ReceiptData data;
     data.shopName = Edit6->text();

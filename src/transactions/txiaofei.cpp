@@ -9,7 +9,7 @@
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "data/sms_settings_table.h"
-#include "sms/send_message.h"
+#include "transactions/card_message.h"
 #include "transactions/card_operations.h"
 #include "transactions/card_search_panel.h"
 #include "transactions/receipt.h"
@@ -303,6 +303,7 @@ void Txiaofei::BitBtn1Click()
     Edit6->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
     const bool askPassword = settings::readText(settings::key::NeedPassword, settings::Yes) == settings::Yes;
+    const bool sendOnConsume = sms_settings_table::read(DM1->db()).sendOnConsume;
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})
         e->setText(text::Trim(e->text()));
@@ -345,9 +346,8 @@ void Txiaofei::BitBtn1Click()
     if (askPassword && !passwordAccepted(cardNo))
         return;
 
-    Money after;
     try {
-        after = card_operations::consume(
+        card_operations::consume(
             DM1->db(),
             card_operations::Purchase{cardNo,
                                       {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), Memo1->toPlainText()},
@@ -372,21 +372,7 @@ void Txiaofei::BitBtn1Click()
     }
     ui::success(this, QStringLiteral("刷卡消费完成！"));
 
-    const QString phone = Edit11->text();
-    if (!phone.isEmpty()) {
-        try {
-            if (sms_settings_table::read(DM1->db()).sendOnConsume) {
-                const auto card = card_table::find(DM1->db(), cardNo);
-                const Money balance = card ? card->balance : after;
-                sms::SendToNumbers(phone, QStringLiteral("尊敬的") + Edit4->text() + QStringLiteral("！卡号") + cardNo +
-                                              QStringLiteral("于") + dates::shortDate(QDate::currentDate()) +
-                                              QStringLiteral("消费") + Edit3->text() + QStringLiteral("元。余额") +
-                                              balance.toString() + QStringLiteral("元。"));
-            }
-        } catch (...) {
-            // A message that can't be sent never undoes the purchase.
-        }
-    }
+    SendCardMessage(sendOnConsume, Edit11->text(), Edit4->text(), cardNo, MessageConsumed, Edit3->text());
 
     if (receipt.print) {
         ReceiptData data;

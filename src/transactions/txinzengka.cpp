@@ -10,7 +10,7 @@
 #include "data/sms_settings_table.h"
 #include "transactions/card_operations.h"
 #include "transactions/receipt.h"
-#include "transactions/recharge_sms.h"
+#include "transactions/card_message.h"
 #include "ui/amount_filter.h"
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
@@ -290,7 +290,7 @@ void Txinzengka::BitBtn1Click()
     ui::success(this, QStringLiteral("新增储值卡成功！"));
     refreshCardList();
 
-    SendRechargeMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, Edit3->text());
+    SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text());
 
     ReceiptData data;
     data.shopName = Edit7->text();

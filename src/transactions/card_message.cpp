@@ -1,4 +1,4 @@
-#include "transactions/recharge_sms.h"
+#include "transactions/card_message.h"
 
 #include "core/dates.h"
 #include "data/card_table.h"
@@ -7,16 +7,16 @@
 
 #include <QDate>
 
-void SendRechargeMessage(bool sendOnRecharge, const QString &phone, const QString &name, const QString &cardNo,
-                         const QString &amountText)
+void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
+                     const QString &what, const QString &amountText)
 {
-    if (!sendOnRecharge || phone.isEmpty())
+    if (!switchOn || phone.isEmpty())
         return;
     try {
         const auto card = card_table::find(DM1->db(), cardNo);
         const QString balance = card ? card->balance.toString() : QString();
         sms::SendToNumbers(phone, QStringLiteral("尊敬的") + name + QStringLiteral("！卡号") + cardNo + QStringLiteral("于") +
-                                      dates::shortDate(QDate::currentDate()) + QStringLiteral("充值") + amountText +
+                                      dates::shortDate(QDate::currentDate()) + what + amountText +
                                       QStringLiteral("元。余额") + balance + QStringLiteral("元。"));
     } catch (...) {
         // A message that can't be sent never undoes the saved operation.
