@@ -103,7 +103,7 @@ void CardSearchPanel::search()
     q->close();
     if (!statement)
         return;   // a field that isn't listed searches nothing
-    q->setSql(*statement, {Edit8->text()});
+    q->setSql(*statement, {TrimSearchText ? text::Trim(Edit8->text()) : Edit8->text()});
     try {
         q->open();
     } catch (const DbError &) {

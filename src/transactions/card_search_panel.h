@@ -25,6 +25,9 @@ public:
     QPushButton *BitBtn5;
     DataGrid *DBGridEh1;
 
+    // The recharge searches with the text trimmed, the consumption as typed.
+    bool TrimSearchText = false;
+
     // Shows the panel, focuses the grid and runs the search with an empty text.
     void open();
     void reset();        // field "姓名", empty text, panel hidden

@@ -165,6 +165,7 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
                                      QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")},
                                     "BitBtn2", this);
     GroupBox4->setGeometry(456, 8, 436, 544);
+    GroupBox4->TrimSearchText = true;
 
     ui::installAmountFilter(Edit4);
     ui::installAmountFilter(Edit5);

@@ -431,6 +431,8 @@ private slots:
         f.window->SpeedButton1->click();
         QVERIFY(f.window->GroupBox4->isVisible());
         f.window->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("购卡单位"));
+        f.window->GroupBox4->Edit8->setText(QStringLiteral(" 车间"));   // searched as typed
+        QCOMPARE(DM1->ADOQuery9->rowCount(), 0);
         f.window->GroupBox4->Edit8->setText(QStringLiteral("车间"));
         QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
         // A typed field the list doesn't hold searches nothing.

@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(f.dialog->GroupBox4->ComboBox1->currentText(), QStringLiteral("姓名"));
         QCOMPARE(f.dialog->GroupBox4->ComboBox1->count(), 6);
         f.dialog->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("备注"));
-        f.dialog->GroupBox4->Edit8->setText(QStringLiteral("常"));
+        f.dialog->GroupBox4->Edit8->setText(QStringLiteral(" 常 "));   // the recharge trims its search text
         QCOMPARE(DM1->ADOQuery9->rowCount(), 1);
         // Card passwords are never searchable.
         f.dialog->GroupBox4->ComboBox1->setCurrentText(QStringLiteral("密码"));
