@@ -336,13 +336,16 @@ void Tchongzhi::BitBtn4Click()
         return;
     }
 
+    // The receipt shows the balance the window showed and that balance plus this recharge.
+    const Money shownBalance = Money::parse(Edit3->text()).value_or(Money());
+    Edit11->setText((shownBalance + *amount).toString());
+
     const card_operations::Holder holder{Edit7->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(),
                                          Memo1->toPlainText()};
-    Money after;
     try {
-        after = card_operations::recharge(
-            DM1->db(), card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
-            card_operations::Stamp::now(currentOperator()));
+        card_operations::recharge(DM1->db(),
+                                  card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
+                                  card_operations::Stamp::now(currentOperator()));
     } catch (const card_operations::Refused &e) {
         cardNotFound(e.message(), false);   // deleted meanwhile
         return;
@@ -350,9 +353,6 @@ void Tchongzhi::BitBtn4Click()
         ui::applicationError(this, e.message());
         return;
     }
-    // The balances of the receipt are those of the database, which may differ from the
-    // one shown when another workstation changed the card since its lookup.
-    Edit11->setText(after.toString());
     ui::success(this, QStringLiteral("储值卡充值成功！"));
 
     SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text());
@@ -362,7 +362,7 @@ void Tchongzhi::BitBtn4Click()
     data.date = DateTimePicker1->date();
     data.cardNumber = cardNo;
     data.holder = Edit7->text();
-    data.balanceBefore = (after - *amount).toString();
+    data.balanceBefore = Edit3->text();
     data.amount = Edit4->text();
     data.received = Edit5->text();
     data.balanceAfter = Edit11->text();

@@ -87,11 +87,13 @@ private slots:
         addCard(QStringLiteral("A1"), "12.5");
         const Money after = recharge(DM1->db(), Recharge{QStringLiteral("a1"), NewHolder, m("100"), m("90"), Picker}, At);
         QCOMPARE(after, m("112.5"));
-        const auto card = card_table::find(DM1->db(), QStringLiteral("A1"));
-        QCOMPARE(card->balance, m("112.5"));
-        QCOMPARE(card->name, NewHolder.name);
-        QCOMPARE(card->remark, NewHolder.remark);
-        QCOMPARE(card->password, QStringLiteral("pw"));
+        QVariantMap card = tableRows(QStringLiteral("卡信息"))[0];
+        card.remove(QStringLiteral("id"));
+        QCOMPARE(card, (QVariantMap{{QStringLiteral("卡号"), QStringLiteral("A1")}, {QStringLiteral("姓名"), NewHolder.name},
+                                    {QStringLiteral("性别"), NewHolder.sex}, {QStringLiteral("联系电话"), NewHolder.phone},
+                                    {QStringLiteral("使用单位"), NewHolder.unit}, {QStringLiteral("金额"), u("112.5")},
+                                    {QStringLiteral("发卡日期"), QStringLiteral("2023-01-02")},
+                                    {QStringLiteral("密码"), QStringLiteral("pw")}, {QStringLiteral("备注"), NewHolder.remark}}));
         QCOMPARE(tableRows(QStringLiteral("流水")),
                  QList<QVariantMap>{ledger(QStringLiteral("a1"), QStringLiteral("旧卡充值"), "100", "90", Picker, NewHolder)});
         QCOMPARE(tableRows(QStringLiteral("收款记录")),

@@ -16,6 +16,7 @@
 #include "ui/data_grid.h"
 
 #include <QComboBox>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -417,10 +418,25 @@ private slots:
         addCard(QStringLiteral("A1"), "30");
         f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
         QCOMPARE(pdfs.files().size(), 1);
-        const QString text = PdfReceipts::text(pdfs.files()[0]);
-        for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("A1"), QStringLiteral("30"),
-                                        QStringLiteral("12.5"), QStringLiteral("17.5"), QStringLiteral("谢谢惠顾")})
+        const QString text = PdfReceipts::text(pdfs.files()[0]).remove(u' ').remove(u'\n');
+        for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("卡号：A1"), QStringLiteral("原有金额：30"),
+                                        QStringLiteral("本次消费：12.5"), QStringLiteral("卡内余额：17.5"),
+                                        QStringLiteral("谢谢惠顾")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+    }
+
+    void printingErrorsNeverStopThePurchase()
+    {
+        Fixture f;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        receipts::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { throw std::runtime_error("no printer"); });
+        addCard(QStringLiteral("A1"), "30");
+        f.charge(QStringLiteral("A1"), QStringLiteral("10"));
+        receipts::setPrinterFactory({});
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("20"));
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("刷卡消费完成！")});
+        QVERIFY(f.window->Edit1->text().isEmpty());
     }
 
     void searchPanelTakesACard()
