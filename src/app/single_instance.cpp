@@ -6,9 +6,12 @@
 
 QString SingleInstanceGuard::lockPath(const QString &name)
 {
+    // A folder of this user's own: a lock in a shared folder could be taken by another user.
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QDir(dir).exists())
-        dir = QDir::tempPath();
+    if (dir.isEmpty() || !QDir(dir).exists()) {
+        dir = QDir::homePath() + QStringLiteral("/.cache");
+        QDir().mkpath(dir);
+    }
     return dir + QStringLiteral("/%1-%2.lock").arg(name).arg(getuid());
 }
 
