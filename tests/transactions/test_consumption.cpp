@@ -2,9 +2,9 @@
 #include "data/card_table.h"
 #include "data/data_module.h"
 #include "data/query.h"
-#include "sms/tduanxin.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
+#include "support/sms_sender.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -349,7 +349,7 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "30", QString(), phone);
         f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
@@ -361,8 +361,6 @@ private slots:
             QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("卡号A1于")), qPrintable(calls[0].params.join(u'|')));
             QVERIFY(calls[0].params.join(u'|').contains(QStringLiteral("消费12.5元。余额17.5元。")));
         }
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void nextSwipeDuringASlowMessageIsKept()
@@ -370,7 +368,7 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.setDelayMs(400);
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
         addCard(QStringLiteral("A1"), "30");
         addCard(QStringLiteral("B2"), "8");
@@ -388,8 +386,6 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.window->Edit7->text(), QStringLiteral("8"));   // the whole number arrived, after the clearing
         QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void unreachableGatewayDoesNotStopThePurchase()
@@ -397,14 +393,12 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
         addCard(QStringLiteral("A1"), "30");
         f.charge(QStringLiteral("A1"), QStringLiteral("1"));
         QCOMPARE(balanceOf(QStringLiteral("A1")), m("29"));
         QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void receiptShowsWhatTheWindowShowed()

@@ -4,9 +4,9 @@
 #include "data/data_module.h"
 #include "data/operator_table.h"
 #include "data/query.h"
-#include "sms/tduanxin.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
+#include "support/sms_sender.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -249,7 +249,7 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         f.fill(phone);
         f.dialog->Edit3->setText(QStringLiteral("100.50"));
@@ -265,8 +265,6 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("充值100.50元。余额100.5元。")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("【S】")), qPrintable(text));
         }
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void unreachableGatewayDoesNotStopTheSave()
@@ -274,15 +272,13 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
         f.fill();
         f.dialog->BitBtn1->click();
         QVERIFY(card_table::exists(DM1->db(), QStringLiteral("N1")));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("新增储值卡成功！")});
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void receipt()

@@ -4,9 +4,9 @@
 #include "data/operator_table.h"
 #include "data/query.h"
 #include "mainwindow/tmain.h"
-#include "sms/tduanxin.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
+#include "support/sms_sender.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -278,7 +278,7 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "10", phone);
         f.swipe(QStringLiteral("A1"));
@@ -295,8 +295,6 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("尊敬的张三！卡号A1于")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("充值100元。余额115元。")), qPrintable(text));
         }
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void unreachableGatewayDoesNotStopTheRecharge()
@@ -304,7 +302,7 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        duanxin = new Tduanxin;
+        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
         addCard(QStringLiteral("A1"), "10");
         f.swipe(QStringLiteral("A1"));
@@ -312,8 +310,6 @@ private slots:
         f.dialog->BitBtn4->click();
         QCOMPARE(balanceOf(QStringLiteral("A1")), m("11"));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("储值卡充值成功！")});
-        delete duanxin;
-        duanxin = nullptr;
     }
 
     void receipt()
