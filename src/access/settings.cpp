@@ -5,18 +5,20 @@
 
 namespace settings {
 
-QString readText(const QString &key, const QString &def)
-{
-    IniFile ini(app_paths::settingsFile());
-    return ini.readString(Section, key, def);
-}
+Reader::Reader() : ini_(std::make_unique<IniFile>(app_paths::settingsFile())) {}
+Reader::~Reader() = default;
 
-bool readSwitch(const QString &key, bool def)
+QString Reader::text(const QString &key, const QString &def) const { return ini_->readString(Section, key, def); }
+
+bool Reader::flag(const QString &key, bool def) const
 {
     bool ok = false;
-    const int v = readText(key, QString()).toInt(&ok);
+    const int v = text(key, QString()).toInt(&ok);
     return ok ? v != 0 : def;
 }
+
+QString readText(const QString &key, const QString &def) { return Reader().text(key, def); }
+bool readSwitch(const QString &key, bool def) { return Reader().flag(key, def); }
 
 bool writeText(const QString &key, const QString &value)
 {

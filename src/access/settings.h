@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class IniFile;
 
 // The workstation's settings: section "程序参数" of "myini.ini" in the program's
 // folder. The file is opened and released around each call; nothing is cached.
@@ -11,6 +14,18 @@ inline const QString Section = QStringLiteral("程序参数");
 QString readText(const QString &key, const QString &def);
 // "打印小票": an integer, non-zero is yes; a text that is no integer gives the default.
 bool readSwitch(const QString &key, bool def);
+
+// Several keys from one opening of the file, for a window that needs them together.
+class Reader {
+public:
+    Reader();
+    ~Reader();
+    QString text(const QString &key, const QString &def) const;
+    bool flag(const QString &key, bool def) const;   // the rule of readSwitch
+
+private:
+    std::unique_ptr<IniFile> ini_;
+};
 bool writeText(const QString &key, const QString &value);
 bool writeSwitch(const QString &key, bool on);
 

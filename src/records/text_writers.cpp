@@ -62,29 +62,24 @@ void eachRow(const ExportTable &t, RowFn fn)
 
 } // namespace
 
-QByteArray toText(const ExportTable &table)
+namespace {
+// One line per row, cells made by cell() and joined by separator, UTF-8 with a BOM.
+template <typename CellFn>
+QByteArray delimited(const ExportTable &table, QChar separator, CellFn cell)
 {
     QString out;
     eachRow(table, [&](const QStringList &r) {
         QStringList cells;
         for (const QString &s : r)
-            cells << oneLine(s);
-        out += cells.join(u'\t') + QStringLiteral("\r\n");
+            cells << cell(s);
+        out += cells.join(separator) + QStringLiteral("\r\n");
     });
     return Bom + out.toUtf8();
 }
+} // namespace
 
-QByteArray toCsv(const ExportTable &table)
-{
-    QString out;
-    eachRow(table, [&](const QStringList &r) {
-        QStringList cells;
-        for (const QString &s : r)
-            cells << csvField(s);
-        out += cells.join(u',') + QStringLiteral("\r\n");
-    });
-    return Bom + out.toUtf8();
-}
+QByteArray toText(const ExportTable &table) { return delimited(table, u'\t', oneLine); }
+QByteArray toCsv(const ExportTable &table) { return delimited(table, u',', csvField); }
 
 QByteArray toHtml(const ExportTable &table)
 {

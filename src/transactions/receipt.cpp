@@ -9,17 +9,19 @@
 #include <QDateTime>
 #include <optional>
 
-ReceiptSettings ReceiptSettings::read()
+ReceiptSettings ReceiptSettings::read() { return read(settings::Reader()); }
+
+ReceiptSettings ReceiptSettings::read(const settings::Reader &ini)
 {
     using namespace settings;
     ReceiptSettings s;
-    s.shopName = readText(key::ShopName, QString());
-    s.footer = readText(key::ReceiptFooter, QString());
-    s.print = readSwitch(key::PrintReceipt, false);
-    s.preview = readText(key::Preview, Yes);
-    s.copies = readText(key::Copies, QStringLiteral("1"));
-    s.width = readText(key::Width, QStringLiteral("58"));
-    s.printerPort = readText(key::PrinterPort, QString());
+    s.shopName = ini.text(key::ShopName, QString());
+    s.footer = ini.text(key::ReceiptFooter, QString());
+    s.print = ini.flag(key::PrintReceipt, false);
+    s.preview = ini.text(key::Preview, Yes);
+    s.copies = ini.text(key::Copies, QStringLiteral("1"));
+    s.width = ini.text(key::Width, QStringLiteral("58"));
+    s.printerPort = ini.text(key::PrinterPort, QString());
     return s;
 }
 

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+namespace settings {
+class Reader;
+}
 class QPrinter;
 class QWidget;
 
@@ -38,6 +41,7 @@ struct ReceiptSettings {
     QString printerPort;     // "打印端口", read and not used
 
     static ReceiptSettings read();
+    static ReceiptSettings read(const settings::Reader &ini);   // from a file the caller has open
 };
 
 // Reads the receipt settings now and prints (or previews) the receipt of that kind,

@@ -208,29 +208,30 @@ bool Tdayinshezhi::eventFilter(QObject *watched, QEvent *event)
 void Tdayinshezhi::FormShow()
 {
     using namespace settings;
-    Edit1->setText(readText(key::ShopName, QString()));
+    const Reader ini;
+    Edit1->setText(ini.text(key::ShopName, QString()));
     for (auto [memo, key] : {std::pair{Memo1, key::Slogan}, std::pair{Memo2, key::ReceiptFooter}}) {
-        const QString stored = readText(key, QString());
+        const QString stored = ini.text(key, QString());
         memo->setProperty("accepted", stored);
         memo->setPlainText(stored);
     }
-    Edit4->setText(readText(key::Background, QString()));
+    Edit4->setText(ini.text(key::Background, QString()));
     // A hand-edited copies value that is no whole number counts as one copy,
     // so the rest still loads and a save doesn't write stale values back.
     bool isInteger = false;
-    const int copies = readText(key::Copies, QStringLiteral("1")).toInt(&isInteger);
+    const int copies = ini.text(key::Copies, QStringLiteral("1")).toInt(&isInteger);
     RzSpinner1->setValue(isInteger ? copies : 1);
-    CheckBox1->setChecked(readSwitch(key::PrintReceipt, false));
+    CheckBox1->setChecked(ini.flag(key::PrintReceipt, false));
     RadioGroup2Items->button(1)->setChecked(true);
-    if (readText(key::Preview, Yes) == Yes)
+    if (ini.text(key::Preview, Yes) == Yes)
         RadioGroup2Items->button(0)->setChecked(true);
-    const QString width = readText(key::Width, QStringLiteral("58"));
+    const QString width = ini.text(key::Width, QStringLiteral("58"));
     for (int i = 0; i < 3; ++i) {
         if (width == Widths[i])
             RadioGroup1Items->button(i)->setChecked(true);
     }
-    CheckBox2->setChecked(readText(key::LoginHint, Yes) == Yes);
-    CheckBox3->setChecked(readText(key::BackupPrompt, Yes) == Yes);
+    CheckBox2->setChecked(ini.text(key::LoginHint, Yes) == Yes);
+    CheckBox3->setChecked(ini.text(key::BackupPrompt, Yes) == Yes);
     Edit1->setFocus();
 }
 

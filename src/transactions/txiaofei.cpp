@@ -299,10 +299,11 @@ bool Txiaofei::passwordAccepted(const QString &cardNo)
 
 void Txiaofei::BitBtn1Click()
 {
-    const ReceiptSettings receipt = ReceiptSettings::read();
+    const settings::Reader ini;
+    const ReceiptSettings receipt = ReceiptSettings::read(ini);
     Edit6->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
-    const bool askPassword = settings::readText(settings::key::NeedPassword, settings::Yes) == settings::Yes;
+    const bool askPassword = ini.text(settings::key::NeedPassword, settings::Yes) == settings::Yes;
     const bool sendOnConsume = sms_settings_table::read(DM1->db()).sendOnConsume;
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})
