@@ -1,5 +1,35 @@
 #include "core/money.h"
 
+namespace {
+std::optional<Money> held(bool overflowed, qint64 units)
+{
+    const Money m = Money::fromUnits(units);
+    if (overflowed || !m.inRange())
+        return std::nullopt;
+    return m;
+}
+} // namespace
+
+std::optional<Money> Money::add(Money a, Money b)
+{
+    qint64 r = 0;
+    const bool o = __builtin_add_overflow(a.v_, b.v_, &r);
+    return held(o, r);
+}
+
+std::optional<Money> Money::subtract(Money a, Money b)
+{
+    qint64 r = 0;
+    const bool o = __builtin_sub_overflow(a.v_, b.v_, &r);
+    return held(o, r);
+}
+
+std::optional<Money> Money::multiply(Money a, qint64 n)
+{
+    qint64 r = 0;
+    const bool o = __builtin_mul_overflow(a.v_, n, &r);
+    return held(o, r);
+}
 
 std::optional<Money> Money::parse(const QString &text)
 {

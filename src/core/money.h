@@ -8,6 +8,9 @@
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
+    // The one range of every amount and balance: what an amount may be typed as,
+    // stored, read and compared as (twelve whole digits, four decimals, either sign).
+    static constexpr qint64 MaxUnits = 9'999'999'999'999'999;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
@@ -17,6 +20,15 @@ public:
     // at most four decimals, at least one digit, at most twelve whole digits
     // (leading zeros aside). Anything else gives nothing.
     static std::optional<Money> parse(const QString &text);
+
+    static constexpr Money max() { return fromUnits(MaxUnits); }
+    static constexpr Money min() { return fromUnits(-MaxUnits); }
+    constexpr bool inRange() const { return v_ >= -MaxUnits && v_ <= MaxUnits; }
+
+    // Arithmetic that stays in the range: nothing when the exact result would leave it.
+    static std::optional<Money> add(Money a, Money b);
+    static std::optional<Money> subtract(Money a, Money b);
+    static std::optional<Money> multiply(Money a, qint64 n);
 
     qint64 units() const { return v_; }
     bool isZero() const { return v_ == 0; }

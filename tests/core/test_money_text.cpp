@@ -3,6 +3,7 @@
 #include "core/text.h"
 
 #include <QtTest>
+#include <limits>
 
 class MoneyTextTest : public QObject {
     Q_OBJECT
@@ -53,6 +54,42 @@ private slots:
         QCOMPARE(Money::parse("-45.50")->toString(), QStringLiteral("-45.5"));
         QCOMPARE(Money::parse("12.345")->toFixed(2), QStringLiteral("12.35"));
         QCOMPARE(Money::parse("-0.001")->toFixed(2), QStringLiteral("0.00"));
+    }
+
+    void arithmeticStaysInRange_data()
+    {
+        QTest::addColumn<qlonglong>("a");
+        QTest::addColumn<qlonglong>("b");
+        QTest::addColumn<char>("op");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<qlonglong>("result");
+        const qlonglong max = Money::MaxUnits;
+        QTest::newRow("max + 0") << max << 0LL << '+' << true << max;
+        QTest::newRow("max + 1") << max << 1LL << '+' << false << 0LL;
+        QTest::newRow("min - 1") << -max << 1LL << '-' << false << 0LL;
+        QTest::newRow("min + max") << -max << max << '+' << true << 0LL;
+        QTest::newRow("max - min") << max << -max << '-' << false << 0LL;
+        QTest::newRow("0.1 + 0.2") << 1000LL << 2000LL << '+' << true << 3000LL;
+        QTest::newRow("64-bit wrap") << std::numeric_limits<qlonglong>::max() << 1LL << '+' << false << 0LL;
+        QTest::newRow("max * 1") << max << 1LL << '*' << true << max;
+        QTest::newRow("max * 2") << max << 2LL << '*' << false << 0LL;
+        QTest::newRow("0.1 * 3") << 1000LL << 3LL << '*' << true << 3000LL;
+        QTest::newRow("huge * huge") << 4000000000LL << 4000000000LL << '*' << false << 0LL;
+    }
+    void arithmeticStaysInRange()
+    {
+        QFETCH(qlonglong, a);
+        QFETCH(qlonglong, b);
+        QFETCH(char, op);
+        QFETCH(bool, held);
+        QFETCH(qlonglong, result);
+        const Money x = Money::fromUnits(a);
+        const auto r = op == '+'   ? Money::add(x, Money::fromUnits(b))
+                       : op == '-' ? Money::subtract(x, Money::fromUnits(b))
+                                   : Money::multiply(x, b);
+        QCOMPARE(r.has_value(), held);
+        if (held)
+            QCOMPARE(r->units(), result);
     }
 
     void trimRemovesOnlyControlAndBlank()
