@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
-#include "data/db_error.h"
-#include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -51,16 +50,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DbError &e) {
-        ui::applicationError(ui::activeWindow(), e.message());
-    } catch (const std::exception &e) {
-        ui::applicationError(ui::activeWindow(), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ui::applicationError(ui::activeWindow(), QStringLiteral("未知错误"));
-    }
-    return false;
+    // The last resort for an event handler that didn't run through the guard.
+    bool handled = false;
+    ui::guard([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void Application::endProgram(int code)

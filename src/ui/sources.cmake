@@ -2,6 +2,8 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/message_box.cpp
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
+  ${AREA_DIR}/guard.cpp
+  ${AREA_DIR}/form.cpp
   ${AREA_DIR}/confirm.cpp
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
