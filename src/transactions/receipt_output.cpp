@@ -24,13 +24,15 @@ void setPrinterFactory(PrinterFactory f) { factory() = std::move(f); }
 } // namespace receipts
 
 namespace receipt_output {
-namespace {
-std::unique_ptr<QPrinter> makePrinter()
+
+std::unique_ptr<QPrinter> newPrinter()
 {
     if (receipts::factory())
         return receipts::factory()();
     return std::make_unique<QPrinter>(QPrinter::HighResolution);   // the default printer
 }
+
+namespace {
 
 // Roll paper: the page is the receipt's width and exactly as long as its content.
 void fitPage(QPrinter &printer, const ReceiptLayout &page)
@@ -44,7 +46,7 @@ void fitPage(QPrinter &printer, const ReceiptLayout &page)
 
 bool print(const ReceiptLayout &page)
 {
-    std::unique_ptr<QPrinter> printer = makePrinter();
+    std::unique_ptr<QPrinter> printer = newPrinter();
     if (!printer)
         return false;
     fitPage(*printer, page);
@@ -57,7 +59,7 @@ bool print(const ReceiptLayout &page)
 
 void preview(const ReceiptLayout &page, QWidget *owner)
 {
-    std::unique_ptr<QPrinter> printer = makePrinter();
+    std::unique_ptr<QPrinter> printer = newPrinter();
     if (!printer)
         return;
     fitPage(*printer, page);

@@ -1,0 +1,111 @@
+#include "data/collection_report.h"
+
+#include "core/dates.h"
+#include "core/money.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/ledger_table.h"
+
+#include <sqlite3.h>
+
+namespace collection_report {
+namespace {
+
+struct SumState {
+    qint64 units;
+    bool any;
+    bool overflow;
+};
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    sqlite3_value *v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER: {
+        s->any = true;
+        if (s->overflow)
+            return;
+        const Money value = Money::fromUnits(sqlite3_value_int64(v));
+        const auto sum = value.inRange() ? Money::add(Money::fromUnits(s->units), value) : std::nullopt;
+        if (sum)
+            s->units = sum->units();
+        else
+            s->overflow = true;
+        return;
+    }
+    default: {
+        const QByteArray message =
+            QStringLiteral("数据库中的金额不是整数：%1")
+                .arg(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v))))
+                .toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    }
+}
+
+void sumFinal(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) {
+        sqlite3_result_null(ctx);
+    } else if (s->overflow) {
+        const QByteArray text = Overflow.toUtf8();
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_int64(ctx, s->units);
+    }
+}
+
+// Rows of this 经手人 never count in the all-category summary.
+const QString ExcludedHandler = QStringLiteral("Morvaneabcedfghigklmenen0001");
+
+} // namespace
+
+void registerMoneySum(Connection &c)
+{
+    if (!c.isOpen())
+        throw DbError(QStringLiteral("not connected"));
+    if (sqlite3_create_function_v2(c.handle(), "money_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   sumStep, sumFinal, nullptr) != SQLITE_OK)
+        throw DbError(c.lastError());
+}
+
+Statements statements(Category category, const std::optional<QDate> &from, const std::optional<QDate> &to)
+{
+    using namespace ledger_table::category;
+    Statements s;
+    const QString detailColumns = QStringLiteral("SELECT 经手人, 类别, 日期, 时间, 卡号, 姓名, 联系电话, 金额, 备注 FROM 收款记录");
+    const QString totalColumns = QStringLiteral("SELECT money_sum(金额) AS jine FROM 收款记录");
+    if (category == Category::All) {
+        s.summary = {QStringLiteral("SELECT 经手人, money_sum(金额) AS 总金额 FROM 收款记录")};
+        s.summary.append(QStringLiteral("WHERE 经手人 <> ?"), {ExcludedHandler});
+        s.detail = {detailColumns};
+        s.detail.append(QStringLiteral("WHERE 类别 IN (?, ?)"), {NewCard, Recharge});
+        s.total = {totalColumns};
+        s.total.append(QStringLiteral("WHERE 类别 IN (?, ?)"), {NewCard, Recharge});
+    } else {
+        const QString chosen = category == Category::NewCard ? NewCard : Recharge;
+        s.summary = {QStringLiteral("SELECT 经手人, 类别, money_sum(金额) AS 总金额 FROM 收款记录")};
+        s.detail = {detailColumns};
+        s.total = {totalColumns};
+        for (Statement *st : {&s.summary, &s.detail, &s.total})
+            st->append(QStringLiteral("WHERE 类别 = ?"), {chosen});
+    }
+    if (from && to) {
+        for (Statement *st : {&s.summary, &s.detail, &s.total})
+            st->append(QStringLiteral("AND 日期 BETWEEN ? AND ?"), {dates::toStore(*from), dates::toStore(*to)});
+    }
+    s.summary.append(category == Category::All ? QStringLiteral("GROUP BY 经手人") : QStringLiteral("GROUP BY 类别, 经手人"));
+    s.detail.append(QStringLiteral("ORDER BY 日期, 类别 DESC, rowid"));
+    return s;
+}
+
+} // namespace collection_report
