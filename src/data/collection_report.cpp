@@ -11,10 +11,11 @@
 namespace collection_report {
 namespace {
 
+// Adds exactly in a range far wider than Money's, so the sum never depends on the
+// order of the rows; only the sum itself has to fit in Money's range.
 struct SumState {
-    qint64 units;
+    __int128 units;
     bool any;
-    bool overflow;
 };
 
 void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -28,18 +29,10 @@ void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return;
-    case SQLITE_INTEGER: {
+    case SQLITE_INTEGER:
         s->any = true;
-        if (s->overflow)
-            return;
-        const Money value = Money::fromUnits(sqlite3_value_int64(v));
-        const auto sum = value.inRange() ? Money::add(Money::fromUnits(s->units), value) : std::nullopt;
-        if (sum)
-            s->units = sum->units();
-        else
-            s->overflow = true;
+        s->units += sqlite3_value_int64(v);
         return;
-    }
     default: {
         const QByteArray message =
             QStringLiteral("数据库中的金额不是整数：%1")
@@ -56,11 +49,11 @@ void sumFinal(sqlite3_context *ctx)
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || !s->any) {
         sqlite3_result_null(ctx);
-    } else if (s->overflow) {
+    } else if (s->units < -Money::MaxUnits || s->units > Money::MaxUnits) {
         const QByteArray text = Overflow.toUtf8();
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     } else {
-        sqlite3_result_int64(ctx, s->units);
+        sqlite3_result_int64(ctx, qint64(s->units));
     }
 }
 
@@ -73,6 +66,12 @@ void registerMoneySum(Connection &c)
 {
     if (!c.isOpen())
         throw DbError(QStringLiteral("not connected"));
+    // Once per connection: defining it again would expire every prepared statement.
+    sqlite3_stmt *probe = nullptr;
+    const bool known = sqlite3_prepare_v2(c.handle(), "SELECT money_sum(0)", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (known)
+        return;
     if (sqlite3_create_function_v2(c.handle(), "money_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                    sumStep, sumFinal, nullptr) != SQLITE_OK)
         throw DbError(c.lastError());

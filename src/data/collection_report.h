@@ -15,9 +15,9 @@ namespace collection_report {
 // The text a sum shows when it can't be held as an amount.
 inline const QString Overflow = QStringLiteral("溢出");
 
-// Makes money_sum() known on the connection: the exact sum of a money column
-// (Money::add), NULL over no values, the text Overflow when it can't be held.
-// A stored amount that isn't an integer fails the statement.
+// Makes money_sum() known on the connection: the exact sum of a money column, NULL
+// over no values, the text Overflow when Money can't hold it. A stored amount that
+// isn't an integer fails the statement.
 void registerMoneySum(Connection &c);
 
 enum class Category { All, NewCard, Recharge };

@@ -244,21 +244,33 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("1 of 1")));
     }
 
-    // A sum past the amounts' range shows the overflow text, in the summary and the total.
+    // A report's sum is exact whatever the order of its rows; one that Money can't
+    // hold shows the overflow text, in the summary and the total.
+    void sumsPastTheRange_data()
+    {
+        QTest::addColumn<QList<qlonglong>>("amounts");
+        QTest::addColumn<QString>("shown");
+        const qlonglong max = Money::MaxUnits;
+        QTest::newRow("past the range") << QList<qlonglong>{max, 1} << collection_report::Overflow;
+        QTest::newRow("below the range") << QList<qlonglong>{-max, -max} << collection_report::Overflow;
+        QTest::newRow("out and back") << QList<qlonglong>{max, max, -max} << Money::max().toString();
+        QTest::newRow("the range's end") << QList<qlonglong>{max - 5, 5} << Money::max().toString();
+    }
     void sumsPastTheRange()
     {
+        QFETCH(QList<qlonglong>, amounts);
+        QFETCH(QString, shown);
         ReportRun f;
-        Query::exec(DM1->db(),
-                    QStringLiteral("INSERT INTO 收款记录 (卡号, 金额, 日期, 时间, 类别, 经手人) VALUES "
-                                   "('M1', ?, '2024-04-01', '10:00:00', '新卡充值', '0004'), "
-                                   "('M2', ?, '2024-04-01', '10:00:01', '新卡充值', '0004')"),
-                    {Money::MaxUnits, Money::MaxUnits});
+        for (qlonglong a : amounts)
+            Query::exec(DM1->db(),
+                        QStringLiteral("INSERT INTO 收款记录 (卡号, 金额, 日期, 时间, 类别, 经手人) "
+                                       "VALUES ('M1', ?, '2024-04-01', '10:00:00', '新卡充值', '0004')"),
+                        {a});
         f.query(1, QDate(2024, 4, 1), QDate(2024, 4, 1));
-        QCOMPARE(DM1->ADOQuery6->value(0, QStringLiteral("总金额")).toString(), collection_report::Overflow);
         const CollectionPrint p = f.window->printContent();
         QCOMPARE(p.summary.size(), 1);
-        QCOMPARE(p.summary[0].amount, collection_report::Overflow);
-        QCOMPARE(p.total, collection_report::Overflow);
+        QCOMPARE(p.summary[0].amount, shown);
+        QCOMPARE(p.total, shown);
         QVERIFY(f.script.messages().isEmpty());
     }
 
