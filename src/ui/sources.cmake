@@ -9,6 +9,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/focus_chain.cpp
   ${AREA_DIR}/field_exit.cpp
   ${AREA_DIR}/data_grid.cpp
+  ${AREA_DIR}/check_list.cpp
   ${AREA_DIR}/grid_model.cpp
   ${AREA_DIR}/grid_find_dialog.cpp
   ${AREA_DIR}/marquee.cpp
