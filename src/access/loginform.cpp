@@ -7,6 +7,7 @@
 #include "data/data_module.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -72,7 +73,7 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
     Label16->setCursor(Qt::PointingHandCursor);
     Label16->setAccessibleName(QStringLiteral("不再提示"));
     Label16->hide();
-    connect(Label16, &QLabel::linkActivated, this, &Tloginform::Label16Click);
+    ui::connect(Label16, &QLabel::linkActivated, this, &Tloginform::Label16Click);
 
     button1 = new QPushButton(QStringLiteral("登陆"), this);
     button1->setObjectName(QStringLiteral("button1"));
@@ -82,9 +83,9 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    connect(button1, &QPushButton::clicked, this, &Tloginform::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &Tloginform::Button2Click);
-    connect(cbusername, &QComboBox::currentTextChanged, this, &Tloginform::cbusernameChange);
+    ui::connect(button1, &QPushButton::clicked, this, &Tloginform::Button1Click);
+    ui::connect(button2, &QPushButton::clicked, this, &Tloginform::Button2Click);
+    ui::connect(cbusername, &QComboBox::currentTextChanged, this, &Tloginform::cbusernameChange);
 
     cbusername->installEventFilter(this);
     edtpassword->installEventFilter(this);

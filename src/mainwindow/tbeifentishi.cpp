@@ -1,4 +1,5 @@
 #include "mainwindow/tbeifentishi.h"
+#include "ui/guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +35,9 @@ Tbeifentishi::Tbeifentishi(QWidget *parent) : QDialog(parent)
     BitBtn1 = button("BitBtn1", QStringLiteral("再次备份"));
     BitBtn2 = button("BitBtn2", QStringLiteral("不手动备份"));
     BitBtn3 = button("BitBtn3", QStringLiteral("下次不提醒备份"));
-    connect(BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tbeifentishi::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tbeifentishi::BitBtn2Click);
+    ui::connect(BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);

@@ -7,6 +7,7 @@
 #include "sms/sms_text.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -154,11 +155,11 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(100);
 
-    connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
+    ui::connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
+    ui::connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
 }
 
 void Tduanxin::ShowSettings(QWidget *owner)

@@ -4,6 +4,7 @@
 #include "access/settings.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -52,8 +53,8 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget *parent) : QDialog(parent)
     BitBtn2->setGeometry(170, 124, 90, 28);
     for (QPushButton *b : {BitBtn1, BitBtn2})
         b->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn2Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn2Click);
 }
 
 int Thuiyuancanshu::radioGroup1Index() const { return group1_->checkedId(); }

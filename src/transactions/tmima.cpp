@@ -3,6 +3,7 @@
 #include "access/permissions.h"
 #include "core/text.h"
 #include "ui/focus_chain.h"
+#include "ui/guard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,9 +49,9 @@ Tmima::Tmima(QWidget *parent) : QDialog(parent)
     BitBtn1 = button("BitBtn1", QStringLiteral("确定"), 24, 90);
     BitBtn2 = button("BitBtn2", QStringLiteral("退出"), 130, 90);
     SpeedButton1 = button("SpeedButton1", QStringLiteral("取消密码验证"), 236, 114);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmima::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tmima::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tmima::SpeedButton1Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tmima::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tmima::BitBtn2Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Tmima::SpeedButton1Click);
 
     auto *keys = new ui::FocusChain(this);
     keys->on(Edit1, Qt::Key_Return, [this] { BitBtn1->click(); });

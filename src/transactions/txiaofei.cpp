@@ -20,6 +20,7 @@
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -139,12 +140,12 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     GroupBox4->setGeometry(8, 236, 584, 226);
 
     ui::installAmountFilter(Edit3);
-    connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
-    connect(BitBtn1, &QPushButton::clicked, this, &Txiaofei::BitBtn1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Txiaofei::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
-    connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
-    connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
+    ui::connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Txiaofei::BitBtn1Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Txiaofei::SpeedButton1Click);
+    ui::connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
+    ui::connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
+    ui::connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
     ui::onExit(Edit1, [this] { Edit1Exit(); });
 
     auto *keys = new ui::FocusChain(this);

@@ -16,6 +16,7 @@
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -165,8 +166,8 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
     auto *keys = new ui::FocusChain(this);
     keys->chain({Edit1, Edit2, ComboBox2, Edit9, ComboBox1, Edit3, Edit4, Edit5, Edit6, Memo1, BitBtn1});
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Txinzengka::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Txinzengka::BitBtn2Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Txinzengka::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Txinzengka::BitBtn2Click);
 }
 
 void Txinzengka::showEvent(QShowEvent *event)
