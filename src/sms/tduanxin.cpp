@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -160,6 +160,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     ui::connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
     ui::connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
     ui::connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tduanxin::ShowSettings(QWidget *owner)
@@ -174,13 +175,6 @@ QString Tduanxin::EscapeSmsText(const QString &text) { return sms::EscapeSmsText
 void Tduanxin::ComposeSmsTail(const sms_settings_table::SmsSettings &settings)
 {
     Edit4->setText(Edit4->text() + sms::ComposeSmsTail(settings));
-}
-
-void Tduanxin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void Tduanxin::FormShow()

@@ -5,12 +5,12 @@
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 Thuiyuancanshu *huiyuancanshu = nullptr;
@@ -55,18 +55,12 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
     ui::connect(BitBtn1, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn1Click);
     ui::connect(BitBtn2, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 int Thuiyuancanshu::radioGroup1Index() const { return group1_->checkedId(); }
 int Thuiyuancanshu::radioGroup2Index() const { return group2_->checkedId(); }
 void Thuiyuancanshu::setRadioGroup1Index(int i) { group1_->button(i)->setChecked(true); }
-
-void Thuiyuancanshu::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void Thuiyuancanshu::FormShow()
 {

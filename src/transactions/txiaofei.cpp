@@ -21,6 +21,7 @@
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
 #include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -176,15 +176,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     };
     shortcut(Qt::Key_F2, BitBtn1);
     shortcut(Qt::Key_Escape, SpeedButton2);
-}
-
-void Txiaofei::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && !shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Txiaofei::FormShow()
