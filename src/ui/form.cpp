@@ -74,6 +74,12 @@ void FieldRows::add(const QString &caption, QWidget *field, const QString &unit,
 
 void FieldRows::besideLast(QWidget *w) { grid_->addWidget(w, row_ - 1, 2); }
 
+void FieldRows::placeBeside(const QString &caption, QWidget *field)
+{
+    grid_->addWidget(label(form_, nullptr, caption, field), row_ - 1, 2);
+    grid_->addWidget(field, row_ - 1, 3);
+}
+
 QAction *action(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *a = menu->addAction(caption);

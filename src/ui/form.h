@@ -62,11 +62,21 @@ public:
     void add(const QString &caption, QWidget *field, const QString &unit = QString(), int span = 1);
     // Puts w in column 2 of the row just added (a button beside its field).
     void besideLast(QWidget *w);
+    // A second captioned field on the row just added, in columns 2 and 3.
+    template <class W>
+    W *addBeside(const char *name, const QString &caption)
+    {
+        W *w = control<W>(form_, name);
+        placeBeside(caption, w);
+        return w;
+    }
     // The next free row, for a line of its own.
     int takeRow() { return row_++; }
     QGridLayout *grid() const { return grid_; }
 
 private:
+    void placeBeside(const QString &caption, QWidget *field);
+
     QWidget *form_;
     QGridLayout *grid_;
     int row_;
