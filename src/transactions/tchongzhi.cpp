@@ -109,11 +109,8 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     Edit10 = ui::hiddenField(form, "Edit10");
     Edit11 = ui::hiddenField(form, "Edit11");
 
-    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                     QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")},
-                                    "BitBtn2", this);
+    GroupBox4 = new CardSearchPanel(CardSearchPanel::Host::Recharge, this);
     GroupBox4->setGeometry(456, 8, 436, 544);
-    GroupBox4->TrimSearchText = true;
 
     ui::installAmountFilter(Edit4);
     ui::installAmountFilter(Edit5);

@@ -96,9 +96,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存(F2)"), {150, 418, 120, 36});
     SpeedButton2 = ui::button(this, "SpeedButton2", QStringLiteral("退出(ESC)"), {330, 418, 120, 36});
 
-    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
-                                     QStringLiteral("购卡单位")},
-                                    "BitBtn3", this);
+    GroupBox4 = new CardSearchPanel(CardSearchPanel::Host::Consumption, this);
     GroupBox4->setGeometry(8, 236, 584, 226);
 
     ui::installAmountFilter(Edit3);
