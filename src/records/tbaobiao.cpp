@@ -133,10 +133,8 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
         commands->addWidget(b);
     }
 
-    Edit1 = ui::control<QLineEdit>(this, "Edit1");
-    Edit2 = ui::control<QLineEdit>(this, "Edit2");
-    Edit1->hide();
-    Edit2->hide();
+    Edit1 = ui::hiddenField(this, "Edit1");
+    Edit2 = ui::hiddenField(this, "Edit2");
 
     GroupBox2 = new QGroupBox(QStringLiteral("操作员收款汇总报表"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
