@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "data/data_module.h"
+#include "records/record_pieces.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 
@@ -65,10 +66,8 @@ RecordList::RecordList(const char *name, const QString &gridCaption, const QStri
 
     GroupBox4 = new QGroupBox(QStringLiteral("日期条件"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    DateTimePicker1 = ui::control<QDateEdit>(GroupBox4, "DateTimePicker1");
-    DateTimePicker2 = ui::control<QDateEdit>(GroupBox4, "DateTimePicker2");
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
-        d->setCalendarPopup(true);
+    DateTimePicker1 = records::dayPicker(GroupBox4, "DateTimePicker1");
+    DateTimePicker2 = records::dayPicker(GroupBox4, "DateTimePicker2");
     Label3 = ui::label(GroupBox4, "Label3", QStringLiteral("从"), DateTimePicker1);
     Label4 = ui::label(GroupBox4, "Label4", QStringLiteral("到"), DateTimePicker2);
     auto *days = new QGridLayout(GroupBox4);

@@ -4,7 +4,7 @@
 #include "core/money.h"
 #include "data/collection_report.h"
 #include "data/data_module.h"
-#include "records/record_columns.h"
+#include "records/record_pieces.h"
 #include "transactions/receipt_output.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
@@ -26,7 +26,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,10 +93,8 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("日期条件"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    DateTimePicker1 = ui::control<QDateEdit>(GroupBox1, "DateTimePicker1");
-    DateTimePicker2 = ui::control<QDateEdit>(GroupBox1, "DateTimePicker2");
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
-        d->setCalendarPopup(true);
+    DateTimePicker1 = records::dayPicker(GroupBox1, "DateTimePicker1");
+    DateTimePicker2 = records::dayPicker(GroupBox1, "DateTimePicker2");
     Label1 = ui::label(GroupBox1, "Label1", QStringLiteral("从"), DateTimePicker1);
     Label2 = ui::label(GroupBox1, "Label2", QStringLiteral("到"), DateTimePicker2);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), GroupBox1);
@@ -110,17 +107,7 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
     days->addWidget(DateTimePicker2, 1, 1);
     days->addWidget(CheckBox1, 2, 0, 1, 2);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral("收款类别"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto *items = new QVBoxLayout(RadioGroup1);
-    const QStringList captions = {QStringLiteral("全部"), QStringLiteral("新卡充值"), QStringLiteral("旧卡充值")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions[i], RadioGroup1);
-        b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        RadioGroup1Items->addButton(b, i);
-        items->addWidget(b);
-    }
+    RadioGroup1 = records::categoryGroup(this, QStringLiteral("收款类别"), &RadioGroup1Items);
 
     GroupBox4 = new QGroupBox(this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));

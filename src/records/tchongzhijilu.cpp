@@ -1,7 +1,7 @@
 #include "records/tchongzhijilu.h"
 
 #include "data/data_module.h"
-#include "records/record_columns.h"
+#include "records/record_pieces.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 #include "ui/guard.h"
@@ -9,8 +9,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 QList<GridColumn> rechargeColumns()
@@ -38,17 +36,7 @@ QList<GridColumn> rechargeColumns()
 Tchongzhijilu::Tchongzhijilu(QWidget *parent)
     : RecordList("chongzhijilu", QStringLiteral("收款(储值卡充值)报表。单击表头可以实现排序"), ExportFilterB, parent)
 {
-    RadioGroup1 = new QGroupBox(QStringLiteral("充值类别"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto *items = new QVBoxLayout(RadioGroup1);
-    const QStringList captions = {QStringLiteral("全部"), QStringLiteral("新卡充值"), QStringLiteral("旧卡充值")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions[i], RadioGroup1);
-        b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        RadioGroup1Items->addButton(b, i);
-        items->addWidget(b);
-    }
+    RadioGroup1 = records::categoryGroup(this, QStringLiteral("充值类别"), &RadioGroup1Items);
     addFilter(RadioGroup1);
 
     DBGridEh1->setColumns(rechargeColumns());

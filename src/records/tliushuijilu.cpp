@@ -2,7 +2,7 @@
 
 #include "access/permissions.h"
 #include "data/data_module.h"
-#include "records/record_columns.h"
+#include "records/record_pieces.h"
 #include "transactions/card_operations.h"
 #include "ui/confirm.h"
 #include "ui/data_grid.h"
