@@ -22,6 +22,11 @@
 #include <QDateEdit>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
@@ -302,6 +307,25 @@ int main(int argc, char **argv)
     runReport("report: 查询 全部, all dates", collection_report::Category::All, 0, std::nullopt, std::nullopt);
     runReport("report: 查询 旧卡充值, one month", collection_report::Category::Recharge, 2, QDate(2023, 6, 1),
               QDate(2023, 6, 30));
+
+    // "打印" of that month, drawn into a PDF file as the preview's print would.
+    {
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QElapsedTimer q;
+        q.start();
+        const CollectionPrint content = report->printContent();
+        CollectionPages pages(content, &printer);
+        QPainter painter(&printer);
+        pages.paint(painter, &printer);
+        painter.end();
+        std::printf("%-58s %9.1f ms   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF", elapsedMs(q),
+                    pages.pageCount(), peakMb());
+    }
     delete report;
 
     std::printf("peak memory: %ld MB\n", peakMb());

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -10,20 +11,24 @@ class QPainter;
 
 // The operator collection report as printed: A4 portrait, 15 mm margins; the title,
 // the summary with its total, the detail rows, and on every page the time the
-// report was prepared and the page number.
+// report was prepared and the page number. Rows are read when a page is drawn, so a
+// long report holds no copy of them.
 struct CollectionPrint {
     QString startText;                    // after "开始日期："
     QString endText;                      // after "结束日期："
+    QString total;                        // empty when the total is empty
+    QDateTime prepared;
+
     struct SummaryLine {
         QString handler, amount;
     };
-    QList<SummaryLine> summary;
-    QString total;                        // empty when the total is empty
+    int summaryCount = 0;
+    std::function<SummaryLine(int)> summaryAt;
     struct DetailLine {
         QString amount, handler, category, date, time, remark;
     };
-    QList<DetailLine> detail;
-    QDateTime prepared;
+    int detailCount = 0;
+    std::function<DetailLine(int)> detailAt;
 };
 
 // The pages of one print, laid out for one device (fonts measure per device).
@@ -38,5 +43,5 @@ public:
 
 private:
     struct Layout;
-    Layout *d_;
+    std::unique_ptr<Layout> d_;
 };

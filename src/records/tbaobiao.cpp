@@ -211,26 +211,28 @@ CollectionPrint Tbaobiao::printContent() const
     p.startText = Edit1->text();
     p.endText = Edit2->text();
     p.prepared = QDateTime::currentDateTime();
-
-    const Query *summary = DM1->ADOQuery6;
-    const int handler = columnOf(DBGridEh1, QStringLiteral("经手人"));
-    const int total = summary->columnIndex(QStringLiteral("总金额"));
-    for (int r = 0; r < DBGridEh1->rowCount(); ++r) {
-        const int row = DBGridEh1->queryRow(r);
-        p.summary.append({DBGridEh1->cellText(r, handler), total >= 0 ? sumText(summary->value(row, total)) : QString()});
-    }
-
     const Query *totalQuery = DM1->ADOQuery14;
     if (totalQuery->isActive() && totalQuery->rowCount() > 0)
         p.total = sumText(totalQuery->value(0, QStringLiteral("jine")));
 
+    // Rows are read from the grids as they show them when a page is drawn; the grids
+    // don't change while the modal preview is open.
+    const DataGrid *s = DBGridEh1;
+    const int handler = columnOf(s, QStringLiteral("经手人"));
+    p.summaryCount = s->rowCount();
+    p.summaryAt = [s, handler](int r) {
+        const Query *q = s->query();
+        return CollectionPrint::SummaryLine{s->cellText(r, handler), sumText(q->value(s->queryRow(r), QStringLiteral("总金额")))};
+    };
     const DataGrid *g = DBGridEh2;
     const int amount = columnOf(g, QStringLiteral("金额")), who = columnOf(g, QStringLiteral("经手人")),
               category = columnOf(g, QStringLiteral("类别")), day = columnOf(g, QStringLiteral("日期")),
               time = columnOf(g, QStringLiteral("时间")), remark = columnOf(g, QStringLiteral("备注"));
-    for (int r = 0; r < g->rowCount(); ++r)
-        p.detail.append({g->cellText(r, amount), g->cellText(r, who), g->cellText(r, category), g->cellText(r, day),
-                         g->cellText(r, time), g->cellText(r, remark)});
+    p.detailCount = g->rowCount();
+    p.detailAt = [=](int r) {
+        return CollectionPrint::DetailLine{g->cellText(r, amount), g->cellText(r, who), g->cellText(r, category),
+                                           g->cellText(r, day),    g->cellText(r, time), g->cellText(r, remark)};
+    };
     return p;
 }
 

@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(q.startText, dates::shortDate(march(5)));
         QCOMPARE(q.endText, dates::shortDate(march(9)));
         QCOMPARE(q.total, p.total);
-        QCOMPARE(q.detail.size(), p.detail.size());
+        QCOMPARE(q.detailCount, p.detailCount);
+        QCOMPARE(q.detailAt(0).amount, p.detailAt(0).amount);
     }
 
     // The print: title, date texts, numbered rows in the grids' order, the total, page numbers.
@@ -268,8 +269,8 @@ private slots:
                         {a});
         f.query(1, QDate(2024, 4, 1), QDate(2024, 4, 1));
         const CollectionPrint p = f.window->printContent();
-        QCOMPARE(p.summary.size(), 1);
-        QCOMPARE(p.summary[0].amount, shown);
+        QCOMPARE(p.summaryCount, 1);
+        QCOMPARE(p.summaryAt(0).amount, shown);
         QCOMPARE(p.total, shown);
         QVERIFY(f.script.messages().isEmpty());
     }
