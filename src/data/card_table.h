@@ -51,4 +51,10 @@ QString listStatement();
 // text gives nothing.
 std::optional<QString> searchStatement(const QString &fieldText);
 
+// The recipients of a group message: every card by card number, without the
+// password. The reminder's recipients: the cards whose balance is at or below one
+// bound amount (Money units), by card number.
+QString smsRecipientsStatement();
+QString smsReminderStatement();
+
 } // namespace card_table
