@@ -3,7 +3,11 @@
 #include "cards/txinkafafang.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
+#include "sms/card_file_messages.h"
 #include "sms/tduanxin.h"
+#include "sms/tduanxinhuiyuan.h"
+#include "sms/tduanxinneirong.h"
+#include "sms/ttixingbiaozhun.h"
 #include "transactions/tchongzhi.h"
 #include "transactions/tdayinshezhi.h"
 #include "transactions/thuiyuancanshu.h"
@@ -28,6 +32,9 @@ LongLivedWindows::LongLivedWindows()
     create(guanyu);
     create(mima);
     create(duanxin);   // SMS settings and the program's SMS sender
+    create(duanxinhuiyuan);
+    create(duanxinneirong);
+    create(tixingbiaozhun);
     create(dayinshezhi);
     create(xinzengka);
     create(chongzhi);
@@ -43,6 +50,9 @@ void LongLivedWindows::wireHooks()
 
     Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
     card.newCard = [] { ui::showModal(xinzengka); };
+    card.smsSingle = &sms::SendSingleMessage;
+    card.smsGroup = &sms::SendGroupMessage;
+    card.smsReminder = &sms::SendReminderMessage;
 }
 
 LongLivedWindows::~LongLivedWindows()
