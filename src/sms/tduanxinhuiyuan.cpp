@@ -82,7 +82,7 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn2);
     buttons->addStretch();
     auto *whole = new QVBoxLayout(this);
-    whole->addWidget(CheckBox1);
+    whole->addWidget(CheckBox1, 0, Qt::AlignLeft);
     whole->addWidget(GroupBox1, 1);
     whole->addLayout(progress);
     whole->addLayout(buttons);
