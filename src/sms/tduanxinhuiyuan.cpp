@@ -130,18 +130,24 @@ void Tduanxinhuiyuan::CheckBox1Click(bool checked)
     settings::writeText(settings::key::SmsSelectAll, checked ? settings::Yes : settings::No);
 }
 
-void Tduanxinhuiyuan::BitBtn1Click()
+sms::NumberBlocks Tduanxinhuiyuan::tickedNumbers() const
 {
-    if (sending_)
-        return;
-    stopAsked_ = false;
-    const Query *q = DBAdvListView1->query();
     sms::NumberBlocks numbers;
+    const Query *q = DBAdvListView1->query();
     const int phone = q ? q->columnIndex(QStringLiteral("联系电话")) : -1;
     if (phone >= 0) {
         for (int row : DBAdvListView1->checkedRows())
             numbers.add(field::text(q->value(row, phone)));
     }
+    return numbers;
+}
+
+void Tduanxinhuiyuan::BitBtn1Click()
+{
+    if (sending_)
+        return;
+    stopAsked_ = false;
+    const sms::NumberBlocks numbers = tickedNumbers();
 
     Result r;
     r.sendPressed = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sms/number_blocks.h"
+
 #include <QDialog>
 
 class CheckList;
@@ -33,6 +35,8 @@ public:
     Result Outcome;
     // The box text that reports an Outcome.
     static QString outcomeText(const Result &r);
+    // The ticked rows' numbers, in list order, in blocks for the sends.
+    sms::NumberBlocks tickedNumbers() const;
 
     QCheckBox *CheckBox1;
     QGroupBox *GroupBox1;
