@@ -53,6 +53,8 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(QWidget *parent) : QDialog(parent)
     QFont large = CheckBox1->font();
     large.setPointSize(large.pointSize() + 6);
     CheckBox1->setFont(large);
+    // Without a caption only the box takes clicks: make it as large as the font.
+    CheckBox1->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 22px; height: 22px; }"));
 
     GroupBox1 = ui::control<QGroupBox>(this, "GroupBox1");
     DBAdvListView1 = ui::control<CheckList>(GroupBox1, "DBAdvListView1");
