@@ -1,6 +1,7 @@
 #include "access/settings.h"
 #include "cards/txinkafafang.h"
 #include "core/text.h"
+#include "data/connection.h"
 #include "data/data_module.h"
 #include "sms/card_file_messages.h"
 #include "sms/sms_text.h"
@@ -130,8 +131,10 @@ struct Fixture : WindowFixture<Txinkafafang> {
 // Cards K0001, K0002, ... with these phones.
 void cardsWithPhones(const QStringList &phones)
 {
+    Transaction t(DM1->db());   // one write to the disk, not one per card
     for (int i = 0; i < phones.size(); ++i)
         build::card({.no = QStringLiteral("K%1").arg(i + 1, 4, 10, QLatin1Char('0')), .phone = phones[i]});
+    t.commit();
 }
 
 QStringList numbers(int n, int from = 0)
