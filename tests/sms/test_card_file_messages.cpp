@@ -288,7 +288,7 @@ private slots:
 
         QCOMPARE(shown, listed);
         QCOMPARE(f.script.modalCount(), listed.isEmpty() ? 2 : 3);
-        QCOMPARE(tixingbiaozhun->Edit1->text(), typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
+        QCOMPARE(tixingbiaozhun->Edit1->text(), text::Trim(typed).isEmpty() ? QStringLiteral("0") : typed);
         QCOMPARE(f.sends().size(), 0);
         const QStringList boxes = f.script.texts();
         QCOMPARE(boxes.size(), message.isEmpty() ? 1 : 2);
