@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "data/db_error.h"
+#include "ui/edit_conventions.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
@@ -47,6 +48,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         installTranslator(qtZh);
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         setStyle(fusion);
+    ui::installEditConventions(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
