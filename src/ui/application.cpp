@@ -1,11 +1,13 @@
 #include "ui/application.h"
 
+#include "core/dates.h"
 #include "data/db_error.h"
 #include "ui/edit_conventions.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QMetaObject>
 #include <QStyleFactory>
@@ -43,6 +45,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     installKeyConventions(this);
     setApplicationName(QStringLiteral("Quenby"));
     setQuitOnLastWindowClosed(false);
+    // The program speaks Chinese whatever the workstation's locale: its date and
+    // number formats for every widget, and Qt's own dialogs in Chinese.
+    QLocale::setDefault(dates::locale());
     auto *qtZh = new QTranslator(this);
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);

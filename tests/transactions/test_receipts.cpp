@@ -1,4 +1,5 @@
 #include "access/settings.h"
+#include "core/dates.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
@@ -151,7 +152,7 @@ private slots:
         for (const QString &e : expected)
             QVERIFY2(text.contains(squeezed(e)), qPrintable(e + QStringLiteral(" missing in: ") + text));
         // The window's picker date, not today's.
-        QVERIFY(text.contains(squeezed(QLocale::system().toString(QDate(2024, 3, 15), QLocale::ShortFormat))));
+        QVERIFY(text.contains(squeezed(dates::shortDate(QDate(2024, 3, 15)))));
     }
 
     // Long texts wrap inside the 58 mm page: nothing runs off its right edge.
