@@ -68,6 +68,7 @@ Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1034, 631);
     setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
+    setProperty("mdiButtons", int(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint));
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "data/db_error.h"
 #include "ui/edit_conventions.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
@@ -48,6 +49,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // The program speaks Chinese whatever the workstation's locale: its date and
     // number formats for every widget, and Qt's own dialogs in Chinese.
     QLocale::setDefault(dates::locale());
+    if (QLocale::system().language() != QLocale::Chinese)
+        setFont(fonts::chineseUi(font()));
     auto *qtZh = new QTranslator(this);
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);

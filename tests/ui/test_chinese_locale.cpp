@@ -14,6 +14,7 @@
 #include "ui/clock_label.h"
 
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -38,6 +39,14 @@ private slots:
         // Widgets that format dates themselves follow the same locale.
         QDateEdit picker(QDate(2026, 12, 12));
         QCOMPARE(picker.text(), QStringLiteral("2026/12/12"));
+    }
+
+    // The face of a Chinese workstation, whose narrower digits fit the list's columns.
+    void windowsUseTheChineseFace()
+    {
+        const QString family = QFontInfo(QApplication::font()).family();
+        QVERIFY2(family == QStringLiteral("WenQuanYi Micro Hei") || family == QStringLiteral("文泉驿微米黑"),
+                 qPrintable(family));
     }
 
     void qtDialogsSpeakChinese()
