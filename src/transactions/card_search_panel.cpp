@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "ui/data_grid.h"
+#include "ui/guard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -65,15 +66,15 @@ CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchBu
     DBGridEh1->setQuery(DM1->ADOQuery9);
     lay->addWidget(DBGridEh1, 1);
 
-    connect(SearchButton, &QPushButton::clicked, this, &CardSearchPanel::search);
-    connect(Edit8, &QLineEdit::textChanged, this, &CardSearchPanel::search);
-    connect(Edit8, &QLineEdit::returnPressed, this, &CardSearchPanel::search);
-    connect(BitBtn5, &QPushButton::clicked, this, [this] {
+    ui::connect(SearchButton, &QPushButton::clicked, this, &CardSearchPanel::search);
+    ui::connect(Edit8, &QLineEdit::textChanged, this, &CardSearchPanel::search);
+    ui::connect(Edit8, &QLineEdit::returnPressed, this, &CardSearchPanel::search);
+    ui::connect(BitBtn5, &QPushButton::clicked, this, [this] {
         hide();
         emit closed();
     });
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { emit cardTaken(currentCardNo(), true); });
-    connect(DBGridEh1, &DataGrid::enterPressed, this, [this] { emit cardTaken(currentCardNo(), false); });
+    ui::connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { emit cardTaken(currentCardNo(), true); });
+    ui::connect(DBGridEh1, &DataGrid::enterPressed, this, [this] { emit cardTaken(currentCardNo(), false); });
     reset();
 }
 
