@@ -314,6 +314,28 @@ private slots:
         QVERIFY(f.script.messages().isEmpty());
     }
 
+    void goingToAnotherWindowIsNotLeavingTheNumber()
+    {
+        MainFixture f;
+        TMAIN &m = *f.window;
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        m.N21->trigger();
+        auto *change = m.mdiArea->findChild<Tkamimaxiugai *>();
+        // Opened while the first window's number field is empty and has the focus.
+        m.N22->trigger();
+        auto *recovery = m.mdiArea->findChild<Tzhaohuimima *>();
+        m.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(change->parentWidget()));
+        change->Edit1->setFocus();
+        QCOMPARE(focused(), change->Edit1);
+        QTest::keyClicks(change->Edit1, QStringLiteral("9999"));
+        // A click into the other window's number field.
+        QTest::mouseClick(recovery->Edit1, Qt::LeftButton);
+        QCOMPARE(focused(), recovery->Edit1);
+        QVERIFY(f.script.messages().isEmpty());
+        QCOMPARE(change->Edit1->text(), QStringLiteral("9999"));
+    }
+
     void recoveryIsForTheAdministrator()
     {
         MainFixture f(QStringLiteral("0002"));
