@@ -3,6 +3,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
   ${AREA_DIR}/guard.cpp
+  ${AREA_DIR}/input_block.cpp
   ${AREA_DIR}/form.cpp
   ${AREA_DIR}/confirm.cpp
   ${AREA_DIR}/amount_filter.cpp
