@@ -65,10 +65,7 @@ Txinkafafang::Dialogs &Txinkafafang::dialogs()
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinkafafang"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1034, 631);
-    setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
-    setProperty("mdiButtons", int(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint));
+    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();
