@@ -11,9 +11,7 @@ namespace card_password_form {
 
 void setUp(QWidget *form, int left, int width, int height)
 {
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->resize(width, height);
-    form->setProperty("mdiGeometry", QRect(left, 0, width, height));
+    ui::placeMdiChild(form, QRect(left, 0, width, height), Qt::WindowSystemMenuHint);
     QPalette p = form->palette();
     p.setColor(QPalette::Window, QColor(240, 202, 166));
     form->setPalette(p);

@@ -65,10 +65,7 @@ Txinkafafang::Dialogs &Txinkafafang::dialogs()
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinkafafang"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1034, 631);
-    setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
-    setProperty("mdiButtons", int(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint));
+    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();
@@ -78,7 +75,7 @@ void Txinkafafang::buildControls()
 {
     auto button = [this](const char *name, const QString &caption) {
         QPushButton *b = ui::button(this, name, caption);
-        b->setMinimumHeight(40);
+        b->setMinimumHeight(34);
         return b;
     };
 
@@ -117,7 +114,7 @@ void Txinkafafang::buildControls()
     RzMenuButton1->setText(QStringLiteral("发送短信"));
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
     RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    RzMenuButton1->setMinimumHeight(40);
+    RzMenuButton1->setMinimumHeight(34);
     RzMenuButton1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     BitBtn2 = button("BitBtn2", QStringLiteral("退出"));
 
