@@ -1,6 +1,9 @@
 #include "app/long_lived_windows.h"
 
+#include "cards/tpiliangfaka.h"
 #include "cards/txinkafafang.h"
+#include "import/tdaoru.h"
+#include "import/tgongzuobiao.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
@@ -27,11 +30,15 @@ LongLivedWindows::LongLivedWindows()
     // The program's fixed order; a new long-lived dialog joins at its place here.
     create(guanyu);
     create(mima);
+    create(daoru);
+    create(daoru1);
     create(duanxin);   // SMS settings and the program's SMS sender
     create(dayinshezhi);
     create(xinzengka);
+    create(gongzuobiao);
     create(chongzhi);
     create(beifentishi);
+    create(piliangfaka);
     create(huiyuancanshu);
     wireHooks();
 }
@@ -43,6 +50,8 @@ void LongLivedWindows::wireHooks()
 
     Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
     card.newCard = [] { ui::showModal(xinzengka); };
+    card.batchIssue = [] { ui::showModal(piliangfaka); };
+    card.import = [] { ui::showModal(daoru); };
 }
 
 LongLivedWindows::~LongLivedWindows()
