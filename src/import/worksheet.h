@@ -21,8 +21,8 @@ struct Cell {
     Kind kind = Kind::Empty;
     // Text cells (dates and times too) as stored; number cells as the shortest
     // decimal that reads back as the same number ("1001", "12.34", never "1001.0"
-    // or an exponent); empty cells as "".
-    QString text;
+    // or an exponent); empty cells as "" (never a null text, which would be stored as NULL).
+    QString text = QStringLiteral("");
     double number = 0;   // number cells only
 
     bool isNumber() const { return kind == Kind::Number; }

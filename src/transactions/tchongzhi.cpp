@@ -289,7 +289,8 @@ void Tchongzhi::SpeedButton2Click() { close(); }
 void Tchongzhi::SpeedButton3Click()
 {
     Edit1->clear();
-    ui::showModal(daoru1);
+    if (daoru1)
+        ui::showModal(daoru1);
 }
 
 void Tchongzhi::BitBtn4Click()

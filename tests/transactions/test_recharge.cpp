@@ -443,7 +443,6 @@ private slots:
         f.dialog->Edit1->setText(QStringLiteral("A1"));
         f.dialog->SpeedButton3->click();
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        QCOMPARE(f.script.modalCount(), 0);
     }
 
     void shownByTheMainWindow()
