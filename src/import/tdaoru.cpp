@@ -55,7 +55,7 @@ Tdaoru::Tdaoru(Kind kind, QWidget *parent) : QDialog(parent), kind_(kind)
     setWindowTitle(cards ? QStringLiteral("导入储值卡档案") : QStringLiteral("储值卡批量充值"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(540, 420);
+    setFixedSize(540, 330);
 
     GroupBox4 = new QGroupBox(QStringLiteral("说明"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));

@@ -12,12 +12,13 @@ Tgongzuobiao *gongzuobiao = nullptr;
 namespace {
 // The picture's own coordinates; painting scales them to the frame.
 constexpr qreal Width = 420;
-constexpr qreal Height = 300;
 constexpr qreal HeaderWidth = 40;
 constexpr qreal RowHeight = 19;
 constexpr int FirstRow = 18;
 constexpr int LastRow = 30;
 constexpr qreal TabsTop = RowHeight * (LastRow - FirstRow + 1);
+constexpr qreal TabHeight = 22;
+constexpr qreal Height = TabsTop + TabHeight + 6;
 } // namespace
 
 SheetTabPicture::SheetTabPicture(QWidget *parent) : QWidget(parent)
@@ -58,7 +59,7 @@ void SheetTabPicture::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(0, TabsTop), QPointF(Width, TabsTop));
     p.setBrush(Qt::darkGray);
     p.setPen(Qt::NoPen);
-    const qreal mid = TabsTop + tabsHeight / 2;
+    const qreal mid = TabsTop + TabHeight / 2;
     for (int i = 0; i < 2; ++i) {
         const qreal x = 10 + i * 18;
         QPolygonF arrow;
@@ -74,7 +75,7 @@ void SheetTabPicture::paintEvent(QPaintEvent *)
     tabFont.setPixelSize(13);
     QRectF first;
     for (int i = 0; i < sheets.size(); ++i) {
-        const QRectF tab(x, TabsTop, 70, 22);
+        const QRectF tab(x, TabsTop, 70, TabHeight);
         if (i == 0)
             first = tab;
         p.setPen(QPen(Qt::gray, 1));
@@ -111,7 +112,7 @@ Tgongzuobiao::Tgongzuobiao(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("什么是工作表名？"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(460, 370);
+    setFixedSize(460, 340);
     Label1 = ui::label(this, "Label1", QStringLiteral("打开EXCEL表格文件，表格左下角显示的就是工作表名，如下图："));
     Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     Label1->setWordWrap(true);
