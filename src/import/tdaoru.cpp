@@ -76,17 +76,13 @@ Tdaoru::Tdaoru(Kind kind, QWidget *parent) : QDialog(parent), kind_(kind)
 
     GroupBox1 = new QGroupBox(QStringLiteral("选择EXCEL文件"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *fileGrid = new QGridLayout(GroupBox1);
-    Edit2 = ui::control<QLineEdit>(GroupBox1, "Edit2");
+    ui::FieldRows fileRows(GroupBox1, new QGridLayout(GroupBox1));
+    Edit2 = fileRows.add<QLineEdit>("Edit2", QStringLiteral("文件路径"));
     SpeedButton1 = ui::button(GroupBox1, "SpeedButton1", QStringLiteral("选择EXCEL表格"));
-    Edit1 = ui::control<QLineEdit>(GroupBox1, "Edit1");
+    fileRows.besideLast(SpeedButton1);
+    Edit1 = fileRows.add<QLineEdit>("Edit1", QStringLiteral("工作表名称"));
     SpeedButton2 = ui::button(GroupBox1, "SpeedButton2", QStringLiteral("什么是工作表名？"));
-    fileGrid->addWidget(ui::label(GroupBox1, "Label1", QStringLiteral("文件路径"), Edit2), 0, 0);
-    fileGrid->addWidget(Edit2, 0, 1);
-    fileGrid->addWidget(SpeedButton1, 0, 2);
-    fileGrid->addWidget(ui::label(GroupBox1, "Label2", QStringLiteral("工作表名称"), Edit1), 1, 0);
-    fileGrid->addWidget(Edit1, 1, 1);
-    fileGrid->addWidget(SpeedButton2, 1, 2);
+    fileRows.besideLast(SpeedButton2);
 
     DateTimePicker1 = ui::control<QDateEdit>(this, "DateTimePicker1");
     DateTimePicker1->setCalendarPopup(true);
