@@ -49,7 +49,7 @@ struct RechargeRow {
 template <class R>
 struct Checked {
     QVector<R> rows;     // rows with a card number, in sheet order
-    QVector<Problem> problems;
+    QVector<Problem> problems;   // any problem refuses the whole sheet
 };
 
 // Reads the rows; rows without a card number are skipped. A missing column throws

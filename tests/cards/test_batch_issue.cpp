@@ -89,13 +89,20 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QStringList, numbers);
         QFETCH(QString, span);
-        const auto plan = batch_issue::plan(prefix, suffix, start, count);
-        QVERIFY2(plan.run, qPrintable(plan.refusal));
-        QStringList got;
-        for (qint64 k = 0; k < plan.run->count; ++k)
-            got << plan.run->number(k);
-        QCOMPARE(got, numbers);
-        QCOMPARE(plan.run->span(), span);
+        Fixture f;
+        f.fill(start, count);
+        Fixture::type(f.dialog->Edit1, prefix);
+        Fixture::type(f.dialog->Edit2, suffix);
+        f.save();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("批量发卡完成！")});
+        QStringList issued;
+        for (const QVariantMap &card : tableRows(QStringLiteral("卡信息")))
+            issued << card.value(QStringLiteral("卡号")).toString();
+        QCOMPARE(issued, numbers);
+        const auto collection = tableRows(QStringLiteral("收款记录"));
+        QCOMPARE(collection.size(), 1);
+        QCOMPARE(collection[0].value(QStringLiteral("卡号")).toString(), span);
+        QCOMPARE(collection[0].value(QStringLiteral("金额")).toLongLong(), build::money("80").units() * numbers.size());
     }
 
     void fiveCardsWriteEveryColumn()
