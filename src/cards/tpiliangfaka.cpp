@@ -30,9 +30,17 @@ Tpiliangfaka *piliangfaka = nullptr;
 
 namespace {
 const QString Title = QStringLiteral("提示");
+const QString Note = QStringLiteral("1. 不需要卡号前缀或卡号后缀时，请保持为空。\n\n"
+                                    "2. 起始卡号不包括卡号前缀和后缀，最长可以是40位数字。"
+                                    "起始卡号的位数决定卡号数字部分的位数，例如起始卡号0001，"
+                                    "发卡数量3，卡号为0001、0002、0003。\n\n"
+                                    "3. “首次充值”是充入每张卡内的金额，“实收金额”是每张卡实际收取的金额，"
+                                    "例如首次充值100元、实收80元，即为八折。\n\n"
+                                    "4. 发卡数量较大时需要几分钟时间，请耐心等待。");
 
-// The start number takes digits and control characters as typed (and the
-// character 255, as the shop's card readers may send it); pasted text is checked on save.
+// The start number takes digits and control characters as typed, and the
+// character 255 that the shop's earlier program let through too; pasted text is
+// checked on save.
 class StartNumberFilter : public QObject {
 public:
     using QObject::QObject;
@@ -91,16 +99,7 @@ Tpiliangfaka::Tpiliangfaka(QWidget *parent) : QDialog(parent)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(448, 8, 304, 400);
     auto *note = new QVBoxLayout(GroupBox2);
-    Label1 = new QLabel(QStringLiteral("1. 不需要卡号前缀或卡号后缀时，请保持为空。\n\n"
-                                       "2. 起始卡号不包括卡号前缀和后缀，最长可以是40位数字。"
-                                       "起始卡号的位数决定卡号数字部分的位数，例如起始卡号0001，"
-                                       "发卡数量3，卡号为0001、0002、0003。\n\n"
-                                       "3. “首次充值”是充入每张卡内的金额，“实收金额”是每张卡实际收取的金额，"
-                                       "例如首次充值100元、实收80元，即为八折。\n\n"
-                                       "4. 发卡数量较大时需要几分钟时间，请耐心等待。"),
-                        GroupBox2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(Label1->text());
+    Label1 = ui::label(GroupBox2, "Label1", Note);
     Label1->setWordWrap(true);
     Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     note->addWidget(Label1);
