@@ -1,7 +1,10 @@
 #include "app/long_lived_windows.h"
 
+#include "cards/tkaxiugai.h"
 #include "cards/tpiliangfaka.h"
+#include "cards/tpiliangshanchu.h"
 #include "cards/txinkafafang.h"
+#include "data/data_module.h"
 #include "import/tdaoru.h"
 #include "import/tgongzuobiao.h"
 #include "mainwindow/tbeifentishi.h"
@@ -29,9 +32,11 @@ LongLivedWindows::LongLivedWindows()
 {
     // The program's fixed order; a new long-lived dialog joins at its place here.
     create(guanyu);
+    create(kaxiugai);
     create(mima);
     create(daoru);
     create(daoru1);
+    create(piliangshanchu);
     create(duanxin);   // SMS settings and the program's SMS sender
     create(dayinshezhi);
     create(xinzengka);
@@ -52,6 +57,11 @@ void LongLivedWindows::wireHooks()
     card.newCard = [] { ui::showModal(xinzengka); };
     card.batchIssue = [] { ui::showModal(piliangfaka); };
     card.import = [] { ui::showModal(daoru); };
+    card.modify = [] {
+        kaxiugai->Fill(*DM1->ADOQuery5);
+        ui::showModal(kaxiugai);
+    };
+    card.batchDelete = [] { ui::showModal(piliangshanchu); };
 }
 
 LongLivedWindows::~LongLivedWindows()
