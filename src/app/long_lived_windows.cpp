@@ -1,9 +1,12 @@
 #include "app/long_lived_windows.h"
 
 #include "cards/tkaxiugai.h"
+#include "cards/tpiliangfaka.h"
 #include "cards/tpiliangshanchu.h"
 #include "cards/txinkafafang.h"
 #include "data/data_module.h"
+#include "import/tdaoru.h"
+#include "import/tgongzuobiao.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/card_file_messages.h"
@@ -35,6 +38,8 @@ LongLivedWindows::LongLivedWindows()
     create(guanyu);
     create(kaxiugai);
     create(mima);
+    create(daoru);
+    create(daoru1);
     create(piliangshanchu);
     create(duanxin);   // SMS settings and the program's SMS sender
     create(duanxinhuiyuan);
@@ -42,8 +47,10 @@ LongLivedWindows::LongLivedWindows()
     create(tixingbiaozhun);
     create(dayinshezhi);
     create(xinzengka);
+    create(gongzuobiao);
     create(chongzhi);
     create(beifentishi);
+    create(piliangfaka);
     create(huiyuancanshu);
     wireHooks();
 }
@@ -55,6 +62,8 @@ void LongLivedWindows::wireHooks()
 
     Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
     card.newCard = [] { ui::showModal(xinzengka); };
+    card.batchIssue = [] { ui::showModal(piliangfaka); };
+    card.import = [] { ui::showModal(daoru); };
     card.modify = [] {
         kaxiugai->Fill(*DM1->ADOQuery5);
         ui::showModal(kaxiugai);
