@@ -52,6 +52,8 @@ card_table::Card requireCard(Connection &c, const QString &cardNo)
 }
 } // namespace
 
+OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
+
 Stamp Stamp::now(const QString &handler)
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -63,6 +65,8 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
     Transaction t(c);
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
+    if (!n.firstRecharge.inRange() || !n.received.inRange())
+        throw OutOfRange();
     card_table::Card k;
     k.cardNo = n.cardNo;
     k.name = n.holder.name;
@@ -84,15 +88,22 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     Transaction t(c);
     const card_table::Card card = requireCard(c, r.cardNo);
+    const auto after = Money::add(card.balance, r.recharge);
+    if (!after || !r.recharge.inRange() || !r.received.inRange())
+        throw OutOfRange();
+    // The update guards the range itself; nothing changed means the card is gone or
+    // its balance is no longer one that the recharge keeps in range.
     if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, r.holder.name, r.holder.sex, r.holder.phone,
-                                            r.holder.unit, r.holder.remark) < 1)
+                                            r.holder.unit, r.holder.remark) < 1) {
+        if (card_table::findById(c, card.id))
+            throw OutOfRange();
         throw Refused(CardGoneText);
+    }
     ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
     ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
                                       r.date, s));
-    const Money after = card.balance + r.recharge;
     t.commit();
-    return after;
+    return *after;
 }
 
 Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)
