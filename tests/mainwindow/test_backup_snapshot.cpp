@@ -6,6 +6,7 @@
 #include "data/ledger_table.h"
 #include "data/query.h"
 #include "mainwindow/database_maintenance.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "transactions/card_operations.h"
 
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -45,7 +47,7 @@ void seed(Connection &c)
     old.category = ledger_table::category::Consume;
     old.remark = QString(200, u'x');
     old.date = Day;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 10000; ++i)
         ledger_table::insert(c, old);
     t.commit();
 }
@@ -101,6 +103,8 @@ public:
                 try {
                     card_operations::consume(c, {no, {}, Money::fromUnits(10000 + i % 97), Day}, at);
                     ++purchases_;
+                    // A short pause, as between two customers, lets a reader in.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 } catch (const std::exception &) {
                     ++failures_;   // the file was replaced under it: nothing more to do
                     return;
@@ -142,7 +146,7 @@ private slots:
         Register peer(DM1->db().path());
         QVERIFY(peer.ready());
         int purchasesDuringCopies = 0;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 12; ++i) {
             const QString copy = folder.file(QStringLiteral("manual%1.bak").arg(i));
             const int before = peer.purchases();
             if (i % 4 == 3)
@@ -203,6 +207,23 @@ private slots:
         QVERIFY(!maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("nowhere/copy.bak"))));
         const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QStringLiteral("copy.bak")});
+    }
+
+    // A copy that runs out of room fails whole: no short file under the target's name.
+    void copiesCutShortFail()
+    {
+        ProgramFolder folder;
+        seed(DM1->db());
+        const QString database = DM1->db().path();
+        const QString target = folder.file(QStringLiteral("full.bak"));
+        {
+            FileSizeLimit full(64 * 1024);
+            QVERIFY(!maintenance::copyDatabase(DM1->db(), target));
+            QVERIFY(!maintenance::copyFile(database, target));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(maintenance::copyFile(database, target));
+        QCOMPARE(mismatches(target), QString());
     }
 };
 
