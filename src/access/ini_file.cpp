@@ -129,15 +129,18 @@ void IniFile::set(const QString &section, const QString &key, const QString &val
 
 bool IniFile::save()
 {
+    // A character GBK can't carry would be stored as "?": write nothing instead.
+    const auto bytes = text::toGbkExactly(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!bytes)
+        return false;
     // The whole file goes to a temporary name and replaces the old one only when
-    // written completely: a failure or a crash leaves the old file.
-    // Unbuffered, so a write cut short (a full disk) shows in its count: a buffered
-    // QSaveFile would commit the part that was written.
+    // written completely: a failure or a crash leaves the old file. Unbuffered, so a
+    // write cut short (a full disk) shows in its count: a buffered QSaveFile would
+    // commit the part that was written.
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray content = text::toGbk(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (f.write(content) != content.size()) {
+    if (f.write(*bytes) != bytes->size()) {
         f.cancelWriting();
         return false;
     }

@@ -266,14 +266,21 @@ void TMAIN::applyLogin(const QString &code, const operator_table::Flags &flags)
     for (QToolButton *b : {RzToolButton1, RzToolButton4, RzToolButton5, RzToolButton6})
         b->setEnabled(false);
     struct Gate {
-        int flag;
+        Permission flag;
         QAction *item;
         QToolButton *button;
     };
     const Gate gates[] = {
-        {1, N2, nullptr},  {2, N7, nullptr},  {3, N3, nullptr},  {4, N10, RzToolButton4}, {5, N21, nullptr},
-        {7, N13, RzToolButton5}, {8, N15, RzToolButton1}, {9, N16, nullptr}, {10, N5, RzToolButton6},
-        {11, N20, nullptr},
+        {PermOperators, N2, nullptr},
+        {PermShopSettings, N7, nullptr},
+        {PermBackup, N3, nullptr},
+        {PermCardFile, N10, RzToolButton4},
+        {PermCardPassword, N21, nullptr},
+        {PermRecharge, N13, RzToolButton5},
+        {PermConsume, N15, RzToolButton1},
+        {PermRechargeReport, N16, nullptr},
+        {PermConsumptionReport, N5, RzToolButton6},
+        {PermCollectionReport, N20, nullptr},
     };
     for (const Gate &g : gates) {
         if (!flags[g.flag])

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <stdexcept>
+#include "core/error.h"
 
 // A list as it is written to a file: titles, and every row as the texts shown.
 // A numeric column holds amounts as Money texts ("12.5"); the spreadsheet writer
@@ -17,13 +17,9 @@ struct ExportTable {
 enum class ExportFormat { Text = 1, Csv, Html, Rtf, Xls };
 
 // A file that could not be made, with a text for the operator.
-class ExportError : public std::runtime_error {
+class ExportError : public Error {
 public:
-    explicit ExportError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 namespace exporting {

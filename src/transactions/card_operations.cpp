@@ -1,6 +1,7 @@
 #include "transactions/card_operations.h"
 
 #include "data/connection.h"
+#include "core/text.h"
 #include "data/ledger_table.h"
 
 namespace card_operations {
@@ -60,9 +61,10 @@ Stamp Stamp::now(const QString &handler)
     return Stamp{handler, t.date(), t.time()};
 }
 
+namespace in_transaction {
+
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
-    Transaction t(c);
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
     if (!n.firstRecharge.inRange() || !n.received.inRange())
@@ -81,12 +83,10 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
     ledger_table::insert(c, collectionRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.received, n.issueDate, s));
     ledger_table::insert(c, ledgerRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.firstRecharge, n.received,
                                       s.today, s));
-    t.commit();
 }
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
-    Transaction t(c);
     const card_table::Card card = requireCard(c, r.cardNo);
     const auto after = Money::add(card.balance, r.recharge);
     if (!after || !r.recharge.inRange() || !r.received.inRange())
@@ -102,8 +102,56 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &s)
     ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
     ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
                                       r.date, s));
-    t.commit();
     return *after;
+}
+
+card_table::Card removeCard(Connection &c, qint64 id)
+{
+    const auto card = card_table::findById(c, id);
+    if (!card)
+        throw Refused(CardDeletedMeanwhileText);
+    // The ledger carries the number as the windows write it: trimmed.
+    ledger_table::removeLedgerOfCard(c, text::Trim(card->cardNo));
+    if (card_table::removeById(c, id) != 1)
+        throw Refused(CardDeletedMeanwhileText);
+    return *card;
+}
+
+} // namespace in_transaction
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
+{
+    Transaction t(c);
+    in_transaction::issueNewCard(c, n, s);
+    t.commit();
+}
+
+Money recharge(Connection &c, const Recharge &r, const Stamp &s)
+{
+    Transaction t(c);
+    const Money after = in_transaction::recharge(c, r, s);
+    t.commit();
+    return after;
+}
+
+Money deleteCard(Connection &c, qint64 id, const Stamp &s)
+{
+    Transaction t(c);
+    // The refund is the balance stored now, not the one a list showed.
+    const card_table::Card card = in_transaction::removeCard(c, id);
+    CollectionRow refund;
+    refund.cardNo = text::Trim(card.cardNo);
+    refund.name = text::Trim(card.name);
+    refund.phone = text::Trim(card.phone);
+    refund.remark = ledger_table::category::Recharge;   // "旧卡充值"
+    refund.amount = -card.balance;
+    refund.date = s.today;
+    refund.time = s.time;
+    refund.category = ledger_table::category::CardDeleted;
+    refund.handler = s.handler;
+    ledger_table::insert(c, refund);
+    t.commit();
+    return card.balance;
 }
 
 Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)

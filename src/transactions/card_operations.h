@@ -6,23 +6,18 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
-#include <stdexcept>
+#include "core/error.h"
 
 class Connection;
 
 // The money operations on cards. Each runs in one transaction and acts on the
 // card as it is in the database at that moment; on any failure nothing is written.
+// A batch runs the bodies in in_transaction once per row inside its own
+// transaction (SQLite can't nest one).
 namespace card_operations {
 
 // An operation the database state refuses (the message is for the operator).
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
-};
+using Refused = Refusal;
 
 // A balance change whose result Money can't hold: refused, nothing written.
 class OutOfRange : public Refused {
@@ -35,6 +30,7 @@ inline const QString DuplicateCardText = QStringLiteral("该卡号已经存在�
 inline const QString InsufficientText = QStringLiteral("卡内金额不足以支付本次消费，请先充值！");
 inline const QString OutOfRangeText =
     QStringLiteral("操作后的卡内余额将超出允许的范围（整数最多12位，小数最多4位），本次操作没有执行！");
+inline const QString CardDeletedMeanwhileText = QStringLiteral("该储值卡已不存在！");
 
 struct Holder {
     QString name, sex, phone, unit, remark;
@@ -82,5 +78,16 @@ Money clearBalance(Connection &c, const QString &cardNo, const Stamp &stamp);
 // Takes the amount off a balance that covers it; writes the "刷卡消费" ledger row.
 // Gives the new balance.
 Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
+// Deletes the card of that id with its ledger rows and books minus the balance it
+// held as a "删除储值卡" collection row dated today. Gives that balance.
+Money deleteCard(Connection &c, qint64 id, const Stamp &stamp);
+
+// The same steps without a transaction of their own: the caller holds one.
+namespace in_transaction {
+void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
+Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
+// Deletes the card and its ledger rows; gives the card as it was (no refund row).
+card_table::Card removeCard(Connection &c, qint64 id);
+} // namespace in_transaction
 
 } // namespace card_operations

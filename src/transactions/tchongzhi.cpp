@@ -391,7 +391,7 @@ void Tchongzhi::BitBtn4Click()
 
 void Tchongzhi::BitBtn1Click()
 {
-    if (!permissions::HasPermission(13, permissions::RefuseClearBalance, this))
+    if (!permissions::HasPermission(PermClearBalance, permissions::RefuseClearBalance, this))
         return;
     Edit1->setText(text::Trim(Edit1->text()));
     const QString cardNo = Edit1->text();

@@ -1,6 +1,7 @@
 #include "transactions/txinzengka.h"
 
 #include "access/operator_session.h"
+#include "cards/card_list.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "data/card_table.h"
@@ -213,19 +214,6 @@ void Txinzengka::Edit3Exit() { Edit4->setText(Edit3->text()); }
 
 void Txinzengka::BitBtn2Click() { close(); }
 
-void Txinzengka::refreshCardList()
-{
-    // The card file's list shows the new card under its current search.
-    Query *q = DM1->ADOQuery5;
-    if (q->sql().isEmpty())
-        return;
-    try {
-        q->reopen();
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
-    }
-}
-
 void Txinzengka::BitBtn1Click()
 {
     bool sendOnRecharge = false;
@@ -292,7 +280,7 @@ void Txinzengka::BitBtn1Click()
         return;
     }
     ui::success(this, QStringLiteral("新增储值卡成功！"));
-    refreshCardList();
+    cards::rerunCardList();
 
     SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text());
 

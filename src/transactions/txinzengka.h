@@ -46,9 +46,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    void refreshCardList();
 };
 
 extern Txinzengka *xinzengka;

@@ -1,7 +1,7 @@
 #include "ui/application.h"
 
-#include "data/db_error.h"
-#include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/input_block.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -34,7 +34,13 @@ public:
 
 void Application::installKeyConventions(QCoreApplication *app)
 {
+    static const char *const Installed = "quenbyKeyConventions";
+    if (app->property(Installed).toBool())
+        return;
+    app->setProperty(Installed, true);
     app->installEventFilter(new EnterPressesFocusedButton(app));
+    // While the SMS gateway is asked, the windows take no clicks and hold the keys.
+    sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -51,16 +57,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DbError &e) {
-        ui::applicationError(ui::activeWindow(), e.message());
-    } catch (const std::exception &e) {
-        ui::applicationError(ui::activeWindow(), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ui::applicationError(ui::activeWindow(), QStringLiteral("未知错误"));
-    }
-    return false;
+    // The last resort for an event handler that didn't run through the guard.
+    bool handled = false;
+    ui::guard([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void Application::endProgram(int code)

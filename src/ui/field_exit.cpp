@@ -1,5 +1,7 @@
 #include "ui/field_exit.h"
 
+#include "ui/guard.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
@@ -15,7 +17,7 @@ public:
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                action_();
+                guard(action_);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -11,15 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "support/builders.h"
+
 #include <QtTest>
 
 namespace {
-void addOperator(const QString &code, const QString &password, std::initializer_list<int> flags = {})
+void addOperator(const QString &code, const QString &password, const QList<Permission> &rights = {})
 {
-    operator_table::Flags f{};
-    for (int n : flags)
-        f[n] = true;
-    operator_table::insertOperator(DM1->db(), code, QStringLiteral("员工") + code, password_hash::makeStored(password), f);
+    build::operatorAccount(code, rights, password);
 }
 
 // Shows the dialog as the start-up does, chooses a code and types a password.
@@ -60,7 +59,7 @@ private slots:
         QFETCH(bool, accepted);
         ProgramFolder folder;
         UiScript script;
-        addOperator(QStringLiteral("0002"), stored, {9});
+        addOperator(QStringLiteral("0002"), stored, {PermRechargeReport});
         LoginRun run;
         QString hookedCode;
         operator_table::Flags hookedFlags{};
@@ -74,7 +73,7 @@ private slots:
         if (accepted) {
             QCOMPARE(currentOperator(), QStringLiteral("0002"));
             QCOMPARE(hookedCode, QStringLiteral("0002"));
-            QVERIFY(hookedFlags[9] && !hookedFlags[1]);
+            QVERIFY(hookedFlags[PermRechargeReport] && !hookedFlags[PermOperators]);
             QVERIFY(script.messages().isEmpty());
             // The session keeps what the screen lock needs, never the text itself.
             QVERIFY(currentSession().loginPasswordMatches(typed));

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include "support/builders.h"
+
 #include <QtTest>
 
 namespace {
@@ -101,12 +103,9 @@ struct Fixture {
     }
 };
 
-void addOperator(const QString &code, std::initializer_list<int> flags)
+void addOperator(const QString &code, const QList<Permission> &rights)
 {
-    operator_table::Flags f{};
-    for (int n : flags)
-        f[n] = true;
-    operator_table::insertOperator(DM1->db(), code, QStringLiteral("收银员"), QString(), f);
+    build::operatorAccount(code, rights, QString(), QStringLiteral("收银员"));
 }
 
 } // namespace
@@ -263,32 +262,34 @@ private slots:
     void commandsTestTheirFlags_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("flag");
+        QTest::addColumn<Permission>("flag");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("clearsWhenRefused");
         QTest::addColumn<bool>("clearsWhenAllowed");
         const QString newCard = QStringLiteral("对不起！您没有新增储值卡的权限！");
         const QString modify = QStringLiteral("对不起！您没有修改储值卡信息的权限!");
         const QString remove = QStringLiteral("对不起！您没有删除储值卡的权限!");
-        QTest::newRow("BitBtn5") << "BitBtn5" << 6 << newCard << false << true;
-        QTest::newRow("BitBtn3") << "BitBtn3" << 6 << newCard << false << true;
-        QTest::newRow("BitBtn6") << "BitBtn6" << 6 << newCard << true << true;
-        QTest::newRow("BitBtn1") << "BitBtn1" << 12 << remove << false << true;
-        QTest::newRow("BitBtn8") << "BitBtn8" << 12 << modify << false << false;
-        QTest::newRow("N1") << "N1" << 12 << modify << false << false;
-        QTest::newRow("double-click") << "dbl" << 12 << modify << false << false;
-        QTest::newRow("BitBtn9") << "BitBtn9" << 12 << remove << false << false;
-        QTest::newRow("N2") << "N2" << 12 << remove << false << false;
+        QTest::newRow("BitBtn5") << "BitBtn5" << PermNewCard << newCard << false << true;
+        QTest::newRow("BitBtn3") << "BitBtn3" << PermNewCard << newCard << false << true;
+        QTest::newRow("BitBtn6") << "BitBtn6" << PermNewCard << newCard << true << true;
+        QTest::newRow("BitBtn1") << "BitBtn1" << PermCardEditDelete << remove << false << true;
+        QTest::newRow("BitBtn8") << "BitBtn8" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("N1") << "N1" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("double-click") << "dbl" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("BitBtn9") << "BitBtn9" << PermCardEditDelete << remove << false << false;
+        QTest::newRow("N2") << "N2" << PermCardEditDelete << remove << false << false;
     }
     void commandsTestTheirFlags()
     {
         QFETCH(QString, command);
-        QFETCH(int, flag);
+        QFETCH(Permission, flag);
         QFETCH(QString, refusal);
         QFETCH(bool, clearsWhenRefused);
         QFETCH(bool, clearsWhenAllowed);
         Fixture f(QStringLiteral("0002"));
-        addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13});
+        addOperator(QStringLiteral("0002"), {PermOperators, PermShopSettings, PermBackup, PermCardFile, PermCardPassword,
+                                             PermRecharge, PermConsume, PermRechargeReport, PermConsumptionReport,
+                                             PermCollectionReport, PermClearBalance});
         int opened = 0;
         auto &d = Txinkafafang::dialogs();
         d.newCard = d.batchIssue = d.import = d.modify = d.batchDelete = [&] { ++opened; };
@@ -327,7 +328,7 @@ private slots:
     {
         {
             Fixture f(QStringLiteral("0002"));
-            addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+            addOperator(QStringLiteral("0002"), build::allRights());
             f.w->BitBtn7->click();
             QCOMPARE(f.script.texts(), QStringList{QStringLiteral("对不起，只有系统管理员有此权限！")});
             QVERIFY(f.script.fileRequests().isEmpty());
@@ -346,7 +347,7 @@ private slots:
     void smsGroupCommandsAreForTheAdministrator()
     {
         Fixture f(QStringLiteral("0002"));
-        addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        addOperator(QStringLiteral("0002"), build::allRights());
         int opened = 0;
         auto &d = Txinkafafang::dialogs();
         d.smsSingle = d.smsGroup = d.smsReminder = [&] { ++opened; };

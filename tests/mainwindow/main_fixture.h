@@ -6,6 +6,7 @@
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "mainwindow/tmain.h"
+#include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 
@@ -43,12 +44,9 @@ struct MainFixture {
         window->show();
     }
 
-    void addOperator(const QString &code, std::initializer_list<int> flagsOn)
+    void addOperator(const QString &code, const QList<Permission> &rights)
     {
-        operator_table::Flags f{};
-        for (int n : flagsOn)
-            f[n] = true;
-        operator_table::insertOperator(DM1->db(), code, QStringLiteral("操作员") + code, QString(), f);
+        build::operatorAccount(code, rights, QString(), QStringLiteral("操作员") + code);
     }
 
     ProgramFolder folder;

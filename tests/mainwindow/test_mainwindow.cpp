@@ -28,29 +28,26 @@ class MainWindowTest : public QObject {
 private slots:
     void loginEnablesTheCommandsOfTheFlags_data()
     {
-        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<QList<Permission>>("flags");
         QTest::addColumn<QStringList>("enabled");
         const QStringList all = {"N21", "N2", "N7", "N3", "N10", "N13", "N15", "N20", "N5", "N16",
                                  "RzToolButton1", "RzToolButton4", "RzToolButton5", "RzToolButton6"};
-        QTest::newRow("none") << QList<int>{} << QStringList{};
-        QTest::newRow("only 9") << QList<int>{9} << QStringList{"N16"};
-        QTest::newRow("only 10") << QList<int>{10} << QStringList{"N5", "RzToolButton6"};
-        QTest::newRow("6, 12, 13 are not read at login") << QList<int>{6, 12, 13} << QStringList{};
+        QTest::newRow("none") << QList<Permission>{} << QStringList{};
+        QTest::newRow("only 9") << QList<Permission>{PermRechargeReport} << QStringList{"N16"};
+        QTest::newRow("only 10") << QList<Permission>{PermConsumptionReport} << QStringList{"N5", "RzToolButton6"};
+        QTest::newRow("6, 12, 13 are not read at login") << QList<Permission>{PermNewCard, PermCardEditDelete, PermClearBalance} << QStringList{};
         QTest::newRow("card file and consumption")
-            << QList<int>{4, 8} << QStringList{"N10", "RzToolButton4", "N15", "RzToolButton1"};
-        QTest::newRow("all") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << all;
+            << QList<Permission>{PermCardFile, PermConsume} << QStringList{"N10", "RzToolButton4", "N15", "RzToolButton1"};
+        QTest::newRow("all") << build::allRights() << all;
     }
     // Through the real login: the dialog's own controls and button.
     void loginEnablesTheCommandsOfTheFlags()
     {
-        QFETCH(QList<int>, flags);
+        QFETCH(QList<Permission>, flags);
         QFETCH(QStringList, enabled);
         ProgramFolder folder;
         UiScript script;
-        operator_table::Flags f{};
-        for (int n : flags)
-            f[n] = true;
-        operator_table::insertOperator(DM1->db(), QStringLiteral("0002"), QStringLiteral("张三"), QString(), f);
+        build::operatorAccount(QStringLiteral("0002"), flags, QString(), QStringLiteral("张三"));
 
         TMAIN window;
         MAIN = &window;
@@ -127,7 +124,7 @@ private slots:
         QFETCH(QString, refusal);
         MainFixture f;
         // Every flag does not make an administrator.
-        f.addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        f.addOperator(QStringLiteral("0002"), build::allRights());
         f.openWindow(QStringLiteral("0002"));
         f.window->findChild<QAction *>(item)->trigger();
         QCOMPARE(f.script.messages().size(), 1);
@@ -265,8 +262,8 @@ private slots:
     void toolbarButtonRunsOnlyAnEnabledItem()
     {
         MainFixture f;
-        f.addOperator(QStringLiteral("0002"), {9});
-        f.addOperator(QStringLiteral("0003"), {10});
+        f.addOperator(QStringLiteral("0002"), {PermRechargeReport});
+        f.addOperator(QStringLiteral("0003"), {PermConsumptionReport});
         f.openWindow(QStringLiteral("0002"));
         QSignalSpy refused(f.window->N5, &QAction::triggered);
         f.window->RzToolButton6Click();

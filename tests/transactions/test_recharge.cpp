@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "support/builders.h"
+
 #include <QtTest>
 
 namespace {
@@ -41,12 +43,9 @@ void addCard(const QString &no, const char *balance, const QString &phone = QStr
 
 Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
 
-void addOperator(const QString &code, std::initializer_list<int> flags)
+void addOperator(const QString &code, const QList<Permission> &rights)
 {
-    operator_table::Flags f{};
-    for (int n : flags)
-        f[n] = true;
-    operator_table::insertOperator(DM1->db(), code, QStringLiteral("收银员"), QString(), f);
+    build::operatorAccount(code, rights, QString(), QStringLiteral("收银员"));
 }
 
 const QString ClearQuestion =
@@ -60,8 +59,8 @@ struct Fixture {
     Tchongzhi *dialog;
     Fixture()
     {
-        addOperator(QStringLiteral("0002"), {7, 13});
-        addOperator(QStringLiteral("0003"), {7});
+        addOperator(QStringLiteral("0002"), {PermRecharge, PermClearBalance});
+        addOperator(QStringLiteral("0003"), {PermRecharge});
         loginAs(QStringLiteral("0002"));
         dialog = new Tchongzhi;
         dialog->show();
