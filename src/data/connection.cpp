@@ -161,9 +161,19 @@ bool Connection::backupTo(const QString &target, QString *error) const
     return true;
 }
 
+namespace {
+// SQLite's answer when the file it opened is no longer the one at its path.
+bool fileGone(sqlite3 *db) { return db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED; }
+} // namespace
+
 QString Connection::lastError() const
 {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("not connected");
+    if (!db_)
+        return QStringLiteral("not connected");
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (fileGone(db_))
+        throw DatabaseGone(text);
+    return text;
 }
 
 void Connection::executeScript(const QString &sql)
@@ -174,6 +184,8 @@ void Connection::executeScript(const QString &sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
+        if (fileGone(db_))
+            throw DatabaseGone(msg);
         throw DbError(msg);
     }
 }

@@ -43,6 +43,9 @@ public:
     void executeScript(const QString &sql);
 
     sqlite3 *handle() const { return db_; }
+    // The text of the last failure. A failure that means the database file is gone
+    // (replaced or moved under the open connection) is thrown as DatabaseGone instead,
+    // so every failing statement is recognised where its error is made.
     QString lastError() const;
 
 private:

@@ -15,6 +15,7 @@
 #include "ui/amount_filter.h"
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QComboBox>
@@ -180,11 +181,11 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     });
     keys->chain({Edit7, ComboBox2, Edit9, Edit2, Edit4, Edit5, Memo1, BitBtn4});
 
-    connect(BitBtn4, &QPushButton::clicked, this, &Tchongzhi::BitBtn4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tchongzhi::BitBtn1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tchongzhi::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Tchongzhi::SpeedButton2Click);
-    connect(SpeedButton3, &QPushButton::clicked, this, &Tchongzhi::SpeedButton3Click);
+    ui::connect(BitBtn4, &QPushButton::clicked, this, &Tchongzhi::BitBtn4Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tchongzhi::BitBtn1Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Tchongzhi::SpeedButton1Click);
+    ui::connect(SpeedButton2, &QPushButton::clicked, this, &Tchongzhi::SpeedButton2Click);
+    ui::connect(SpeedButton3, &QPushButton::clicked, this, &Tchongzhi::SpeedButton3Click);
     connect(GroupBox4, &CardSearchPanel::cardTaken, this, &Tchongzhi::TakeSearchedCard);
     connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
 }

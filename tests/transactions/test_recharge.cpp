@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include "support/builders.h"
 
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
 #include <QtTest>
 
 namespace {
@@ -212,6 +215,31 @@ private slots:
         QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
         QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("0.0001"));
         QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    // Another workstation restored the database: this copy's file is gone. The save
+    // shows the connection error and the program ends, rather than running on.
+    void databaseReplacedMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("100"));
+        const QString db = DM1->db().path();
+        const QString restored = f.folder.file(QStringLiteral("restored.mdb"));
+        QVERIFY(QFile::copy(db, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(db).constData()), 0);
+
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        Connection fresh;
+        QVERIFY(fresh.open(db, Connection::configuredKey()));
+        QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, m("10"));
     }
 
     void cardChangedSinceItsLookup_data()
