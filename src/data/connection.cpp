@@ -98,6 +98,10 @@ bool Connection::backupTo(const QString &target, QString *error) const
     // Mid-transaction the copy would hold half of an operation.
     if (inTransaction())
         return fail(QStringLiteral("a transaction is open"));
+    // A file replaced under the connection would be copied as it was before: stale.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw DatabaseGone(QStringLiteral("the database file was replaced or moved"));
 
     // A unique name beside the target, so the rename stays on one file system.
     const QFileInfo info(target);

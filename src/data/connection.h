@@ -36,7 +36,8 @@ public:
     // same key: SQLite's online backup, holding a read lock for the whole copy so that no
     // other connection commits in between. Written under a temporary name beside target
     // and renamed over it, so target is either the old file or the whole new copy.
-    // Refused while this connection has a transaction open.
+    // Refused while this connection has a transaction open; throws DatabaseGone when
+    // the file was replaced or moved under the connection.
     bool backupTo(const QString &target, QString *error = nullptr) const;
 
     // Runs one or more statements without parameters (schema scripts).

@@ -15,7 +15,8 @@ namespace maintenance {
 // Copies any file to target through a temporary name; replaces target.
 bool copyFile(const QString &source, const QString &target);
 // A consistent copy of the connection's database at target; false while a transaction
-// is open or when the copy fails.
+// is open or when the copy fails. Throws DatabaseGone when the file was replaced or
+// moved under the connection (a copy would be stale).
 bool copyDatabase(Connection &c, const QString &target);
 
 QString dailyCopyPath(const QDate &day);   // backup/yyyy-MM-dd.bak

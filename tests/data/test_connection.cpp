@@ -189,6 +189,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             DatabaseGone, card_operations::consume(c, {QStringLiteral("A1"), {}, Money::fromWhole(3), QDate(2024, 3, 5)}, at));
         QVERIFY(!c.inTransaction());
+        // Nor is a stale copy made of it.
+        QVERIFY_THROWS_EXCEPTION(DatabaseGone, c.backupTo(folder.file(QStringLiteral("copy.bak"))));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("copy.bak"))));
         if (how == "replaced") {
             Connection fresh;
             QVERIFY(fresh.open(db, Connection::configuredKey()));
