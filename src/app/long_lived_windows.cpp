@@ -1,6 +1,9 @@
 #include "app/long_lived_windows.h"
 
+#include "cards/tkaxiugai.h"
+#include "cards/tpiliangshanchu.h"
 #include "cards/txinkafafang.h"
+#include "data/data_module.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
@@ -26,7 +29,9 @@ LongLivedWindows::LongLivedWindows()
 {
     // The program's fixed order; a new long-lived dialog joins at its place here.
     create(guanyu);
+    create(kaxiugai);
     create(mima);
+    create(piliangshanchu);
     create(duanxin);   // SMS settings and the program's SMS sender
     create(dayinshezhi);
     create(xinzengka);
@@ -43,6 +48,11 @@ void LongLivedWindows::wireHooks()
 
     Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
     card.newCard = [] { ui::showModal(xinzengka); };
+    card.modify = [] {
+        kaxiugai->Fill(*DM1->ADOQuery5);
+        ui::showModal(kaxiugai);
+    };
+    card.batchDelete = [] { ui::showModal(piliangshanchu); };
 }
 
 LongLivedWindows::~LongLivedWindows()

@@ -6,6 +6,7 @@
 #include "data/ledger_table.h"
 #include "data/operator_table.h"
 #include "support/program_folder.h"
+#include "support/window_fixture.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include "support/builders.h"
 
 #include <QtTest>
@@ -74,22 +76,18 @@ QString snapshot()
     return s;
 }
 
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
+struct Fixture : ProgramRun {
     std::unique_ptr<Txinkafafang> w;
 
-    explicit Fixture(const QString &op = QStringLiteral("0001"))
+    explicit Fixture(const QString &op = QStringLiteral("0001")) : ProgramRun(op)
     {
-        loginAs(op);
         addCard({QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("东方公司"), QStringLiteral("0.1"), QStringLiteral("老客户")});
         addCard({QStringLiteral("A002"), QStringLiteral("李四"), QStringLiteral("西山厂"), QStringLiteral("0.2"), {}});
         addCard({QStringLiteral("A003 "), QStringLiteral("O'Brien"), QStringLiteral("东方分店"), QStringLiteral("50"), QString()});
         addCard({QStringLiteral("A004"), QStringLiteral("王_五"), QString(), QStringLiteral("0"), {}});
         w = std::make_unique<Txinkafafang>();
-        w->show();
+        showActive(w.get());
     }
-    ~Fixture() { Txinkafafang::dialogs() = {}; }
 
     void search(int item, const QString &typed)
     {
@@ -102,6 +100,20 @@ struct Fixture {
             w->BitBtn4->click();
     }
 };
+
+// Typed as an operator types: Latin keys one by one, Chinese through the input method.
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(w, &commit);
+        }
+    }
+}
 
 void addOperator(const QString &code, const QList<Permission> &rights)
 {
@@ -168,7 +180,7 @@ private slots:
         QCOMPARE(f.w->ComboBox3->currentText(), QStringLiteral("使用单位"));
     }
 
-    void typedFieldTextsFindNothing_data()
+    void fieldNotInTheListIsToldAndTheListStays_data()
     {
         QTest::addColumn<QString>("field");
         QTest::newRow("password") << "密码";
@@ -177,21 +189,31 @@ private slots:
         QTest::newRow("id") << "id";
         QTest::newRow("statement") << "卡号 like '%'; delete from 卡信息 where 卡号";
     }
-    void typedFieldTextsFindNothing()
+    void fieldNotInTheListIsToldAndTheListStays()
     {
         QFETCH(QString, field);
         Fixture f;
         f.search(0, QStringLiteral("A00"));   // the last good search
+        const QStringList shown = shownCards(*f.w);
+        QCOMPARE(shown.size(), 4);
         const QString before = snapshot();
-        f.w->ComboBox3->setEditText(field);
-        f.w->Edit8->setText(QStringLiteral("secret"));
-        f.w->BitBtn4->click();
-        QCOMPARE(f.w->DBGridEh1->rowCount(), 0);
+        f.w->ComboBox3->lineEdit()->selectAll();
+        typeInto(f.w->ComboBox3, field);
+        QCOMPARE(f.w->ComboBox3->currentText(), field);
+        QTest::mouseClick(f.w->BitBtn4, Qt::LeftButton);
+        QCOMPARE(f.script.texts(),
+                 QStringList{QStringLiteral("请从列表中选择查找的字段：卡号、姓名、性别、购卡单位、联系电话、备注！")});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(shownCards(*f.w), shown);
+        QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("4"));
         QCOMPARE(snapshot(), before);
-        QVERIFY(f.script.messages().isEmpty());
         // Another window's re-run uses the last good search.
         DM1->ADOQuery5->reopen();
-        QCOMPARE(shownCards(*f.w), (QStringList{"A004", "A003 ", "A002", "A001"}));
+        QCOMPARE(shownCards(*f.w), shown);
+        // A listed field searches again.
+        f.w->ComboBox3->setCurrentIndex(1);
+        f.w->Edit8->setText(QStringLiteral("李"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
     void deleteWritesTheRefund_data()
@@ -230,6 +252,26 @@ private slots:
         QCOMPARE(rows[0][5].toString(), QStringLiteral("0001"));
         QCOMPARE(shownCards(*f.w), left);
         QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("3"));
+    }
+
+    // An error inside a handler reaches the error box; the database and the window
+    // stay as they were and the window goes on working.
+    void failedDeletionChangesNothing()
+    {
+        Fixture f;
+        const QString before = snapshot();
+        const QStringList shown = shownCards(*f.w);
+        build::failingStatements(QStringLiteral("收款记录"), QStringLiteral("INSERT"), QStringLiteral("磁盘已满"));
+        f.w->N2->trigger();
+        QCOMPARE(f.script.messages().size(), 4);
+        QCOMPARE(f.script.messages().last().title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
+        QVERIFY(f.script.lastText().contains(QStringLiteral("磁盘已满")));
+        QVERIFY(!DM1->db().inTransaction());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(shownCards(*f.w), shown);
+        f.search(0, QStringLiteral("A002"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
     void deleteRefundsTheStoredBalance()
