@@ -6,7 +6,11 @@
 #include "data/data_module.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
+#include "sms/card_file_messages.h"
 #include "sms/tduanxin.h"
+#include "sms/tduanxinhuiyuan.h"
+#include "sms/tduanxinneirong.h"
+#include "sms/ttixingbiaozhun.h"
 #include "transactions/tchongzhi.h"
 #include "transactions/tdayinshezhi.h"
 #include "transactions/thuiyuancanshu.h"
@@ -33,6 +37,9 @@ LongLivedWindows::LongLivedWindows()
     create(mima);
     create(piliangshanchu);
     create(duanxin);   // SMS settings and the program's SMS sender
+    create(duanxinhuiyuan);
+    create(duanxinneirong);
+    create(tixingbiaozhun);
     create(dayinshezhi);
     create(xinzengka);
     create(chongzhi);
@@ -53,6 +60,9 @@ void LongLivedWindows::wireHooks()
         ui::showModal(kaxiugai);
     };
     card.batchDelete = [] { ui::showModal(piliangshanchu); };
+    card.smsSingle = &sms::SendSingleMessage;
+    card.smsGroup = &sms::SendGroupMessage;
+    card.smsReminder = &sms::SendReminderMessage;
 }
 
 LongLivedWindows::~LongLivedWindows()
