@@ -31,10 +31,12 @@ qint64 insert(Connection &c, const Card &card);                    // gives the 
 int remove(Connection &c, const QString &cardNo);                  // rows deleted
 // The writes below act on one card row, named by its id.
 int setBalance(Connection &c, qint64 id, Money balance);
-// Adds delta to the balance and rewrites the holder's data.
+// Adds delta to the balance and rewrites the holder's data; changes nothing (gives 0)
+// when the new balance would leave Money's range.
 int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QString &name, const QString &sex,
                              const QString &phone, const QString &unit, const QString &remark);
-// Takes amount off the balance only while the balance covers it; gives the rows changed.
+// Takes amount off the balance only while the balance covers it and the result stays
+// in Money's range; gives the rows changed.
 int chargeIfCovered(Connection &c, qint64 id, Money amount);
 void deleteAll(Connection &c);
 // Every purchasing unit once, as the database returns them (NULL gives "").
@@ -50,5 +52,24 @@ QString listStatement();
 // of the list (and "使用单位", which "购卡单位" becomes) name a column; any other
 // text gives nothing.
 std::optional<QString> searchStatement(const QString &fieldText);
+
+// Card modification: whether a card other than the one of that id has that number
+// (the store's comparison, so "a1" and "A1" are one number).
+bool numberTakenByOther(Connection &c, const QString &cardNo, qint64 id);
+// Rewrites number, holder's data and issue date of the card of that id (never its
+// balance or password); gives the rows changed.
+int rewriteCard(Connection &c, qint64 id, const QString &cardNo, const QString &name, const QString &sex,
+                const QString &phone, const QString &unit, const QString &remark, const QDate &issueDate);
+int setPassword(Connection &c, qint64 id, const QString &password);
+
+// The batch deletion's list, in number order: id, 卡号, 姓名, 性别, 使用单位, 金额, 备注
+// of the cards whose number, name or unit contains one text, bound three times.
+QString batchDeletionListStatement();
+
+// The recipients of a group message: every card by card number, without the
+// password. The reminder's recipients: the cards whose balance is at or below one
+// bound amount (Money units), by card number.
+QString smsRecipientsStatement();
+QString smsReminderStatement();
 
 } // namespace card_table

@@ -55,6 +55,9 @@ struct StoredEntry {
 };
 std::optional<StoredEntry> entryByRowId(Connection &c, qint64 rowId);
 int removeEntry(Connection &c, qint64 rowId);
+// Card modification: the ledger rows of cardNo take the card's new number and holder's data.
+int rewriteHolderOfCard(Connection &c, const QString &cardNo, const QString &newCardNo, const QString &name,
+                        const QString &sex, const QString &phone, const QString &unit);
 void deleteAll(Connection &c);   // both tables
 
 } // namespace ledger_table

@@ -8,6 +8,7 @@ list(APPEND CORE_SOURCES
   ${AREA_DIR}/ledger_table.cpp
   ${AREA_DIR}/ledger_lists.cpp
   ${AREA_DIR}/collection_report.cpp
+  ${AREA_DIR}/money_column.cpp
   ${AREA_DIR}/shipped_state.cpp
   ${AREA_DIR}/schema_check.cpp
 )

@@ -3,6 +3,7 @@
 #include "access/permissions.h"
 #include "core/text.h"
 #include "data/data_module.h"
+#include "data/db_error.h"
 #include "sms/gateway_client.h"
 #include "sms/sms_text.h"
 #include "ui/dialogs.h"
@@ -25,6 +26,7 @@ Tduanxin *duanxin = nullptr;
 namespace {
 const QString Title = QStringLiteral("提示");
 const int SignatureMaxBytes = 16;
+const QString BalanceUnknown = QStringLiteral("未知");
 
 const QString Notes = QStringLiteral(
     "   1、使用短信功能前，请确定该电脑可\r以上网。\r   2、在确定使用短信功能后，请联系软\r件开发公司购买短信。\r"
@@ -203,7 +205,9 @@ void Tduanxin::Timer1Timer()
         Button2Click();
     } catch (const std::exception &) {
         ui::error(this, Title, QStringLiteral("请检查电脑是否连接到了互联网！"));
-        close();
+        // The window stays open, so the automatic messages can still be switched off
+        // and the account changed while the gateway fails.
+        Edit5->setText(BalanceUnknown);
     }
 }
 
@@ -239,7 +243,7 @@ void Tduanxin::BitBtn1Click()
         DM1->ADOall->close();
         sms_settings_table::save(DM1->db(), s);
         ui::information(this, Title, QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！"));
-    } catch (const std::exception &) {
+    } catch (const DbError &) {
         ui::error(this, Title, QStringLiteral("保存失败！"));
     }
 

@@ -53,6 +53,8 @@ card_table::Card requireCard(Connection &c, const QString &cardNo)
 }
 } // namespace
 
+OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
+
 Stamp Stamp::now(const QString &handler)
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -63,8 +65,15 @@ namespace in_transaction {
 
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
+    issueNewCard(c, n, s, NewCardBooking{s.today, true, std::nullopt});
+}
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCardBooking &b)
+{
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
+    if (!n.firstRecharge.inRange() || !n.received.inRange())
+        throw OutOfRange();
     card_table::Card k;
     k.cardNo = n.cardNo;
     k.name = n.holder.name;
@@ -76,21 +85,36 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
     k.password = n.password;
     k.remark = n.holder.remark;
     card_table::insert(c, k);
-    ledger_table::insert(c, collectionRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.received, n.issueDate, s));
-    ledger_table::insert(c, ledgerRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.firstRecharge, n.received,
-                                      s.today, s));
+    const Holder &booked = b.records ? *b.records : n.holder;
+    if (b.collectionRow)
+        ledger_table::insert(c, collectionRow(n.cardNo, booked, ledger_table::category::NewCard, n.received, n.issueDate, s));
+    ledger_table::insert(c, ledgerRow(n.cardNo, booked, ledger_table::category::NewCard, n.firstRecharge, n.received,
+                                      b.ledgerDate, s));
 }
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     const card_table::Card card = requireCard(c, r.cardNo);
-    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, r.holder.name, r.holder.sex, r.holder.phone,
-                                            r.holder.unit, r.holder.remark) < 1)
+    const auto after = Money::add(card.balance, r.recharge);
+    if (!after || !r.recharge.inRange() || !r.received.inRange())
+        throw OutOfRange();
+    // Kept holder data is written back as it is stored, so only the balance changes.
+    const Holder onCard = r.keepHolder ? Holder{card.name, card.sex, card.phone, card.unit, card.remark} : r.holder;
+    const Holder booked = r.keepHolder ? Holder{text::Trim(card.name), text::Trim(card.sex), text::Trim(card.phone),
+                                                text::Trim(card.unit), QString()}
+                                       : r.holder;
+    // The update guards the range itself; nothing changed means the card is gone or
+    // its balance is no longer one that the recharge keeps in range.
+    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, onCard.name, onCard.sex, onCard.phone,
+                                            onCard.unit, onCard.remark) < 1) {
+        if (card_table::findById(c, card.id))
+            throw OutOfRange();
         throw Refused(CardGoneText);
-    ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
-    ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
+    }
+    ledger_table::insert(c, collectionRow(r.cardNo, booked, ledger_table::category::Recharge, r.received, r.date, s));
+    ledger_table::insert(c, ledgerRow(r.cardNo, booked, ledger_table::category::Recharge, r.recharge, r.received,
                                       r.date, s));
-    return card.balance + r.recharge;
+    return *after;
 }
 
 card_table::Card removeCard(Connection &c, qint64 id)
@@ -188,6 +212,70 @@ void deletePurchase(Connection &c, const LoadedPurchase &p)
     if (ledger_table::removeEntry(c, p.rowId) != 1)
         throw Refused(PurchaseChangedText);
     t.commit();
+}
+
+void modifyCard(Connection &c, qint64 id, const CardEdit &e)
+{
+    Transaction t(c);
+    const auto card = card_table::findById(c, id);
+    if (!card)
+        throw Refused(CardGoneText);
+    if (card_table::numberTakenByOther(c, e.cardNo, id))
+        throw Refused(NumberTakenText);
+    const Holder &h = e.holder;
+    if (card_table::rewriteCard(c, id, e.cardNo, h.name, h.sex, h.phone, h.unit, h.remark, e.issueDate) != 1)
+        throw Refused(CardGoneText);
+    // The ledger has no card id: its rows carry the number as the windows write it (trimmed).
+    ledger_table::rewriteHolderOfCard(c, text::Trim(card->cardNo), e.cardNo, h.name, h.sex, h.phone, h.unit);
+    t.commit();
+}
+
+Money deleteCards(Connection &c, const QList<qint64> &ids, const Stamp &s)
+{
+    Transaction t(c);
+    Money sum;
+    for (qint64 id : ids) {
+        card_table::Card card;
+        try {
+            card = in_transaction::removeCard(c, id);
+        } catch (const Refused &) {
+            throw Refused(BatchCardGoneText);
+        }
+        // The balance stored now, not the one the list showed.
+        const auto total = Money::add(sum, card.balance);
+        if (!total)
+            throw Refused(BatchSumOutOfRangeText);
+        sum = *total;
+    }
+    if (!sum.isZero()) {
+        CollectionRow refund;
+        refund.remark = BatchDeletionRemark;
+        refund.amount = -sum;
+        refund.date = s.today;
+        refund.time = s.time;
+        refund.category = ledger_table::category::Recharge;   // "旧卡充值"
+        refund.handler = s.handler;
+        ledger_table::insert(c, refund);
+    }
+    t.commit();
+    return sum;
+}
+
+PasswordChange changePassword(Connection &c, const QString &cardNo, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation)
+{
+    Transaction t(c);
+    const auto card = card_table::find(c, cardNo);
+    if (!card)
+        return PasswordChange::NoCard;
+    if (card->password != oldPassword)
+        return PasswordChange::WrongOldPassword;
+    if (newPassword != confirmation)
+        return PasswordChange::NewPasswordsDiffer;
+    if (card_table::setPassword(c, card->id, newPassword) != 1)
+        return PasswordChange::NoCard;
+    t.commit();
+    return PasswordChange::Changed;
 }
 
 } // namespace card_operations

@@ -10,9 +10,12 @@
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
+#include "transactions/card_operations.h"
 #include "transactions/card_search_panel.h"
+#include "import/tdaoru.h"
 #include "transactions/tchongzhi.h"
 #include "ui/data_grid.h"
+#include "ui/edit_conventions.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +24,9 @@
 #include <QPushButton>
 #include "support/builders.h"
 
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
 #include <QtTest>
 
 namespace {
@@ -145,6 +151,7 @@ private slots:
         QTest::newRow("arithmetic") << "A1" << "10-2" << "8" << badRecharge;
         QTest::newRow("two points") << "A1" << "1.2.3" << "1" << badRecharge;
         QTest::newRow("lone minus") << "A1" << "-" << "1" << badRecharge;
+        QTest::newRow("thirteen whole digits") << "A1" << "1000000000000" << "0" << badRecharge;
         QTest::newRow("no amount received") << "A1" << "5" << "" << "实收金额不是正确的数字，请重新输入！";
     }
     void refusedRechargesWriteNothing()
@@ -166,6 +173,59 @@ private slots:
         QCOMPARE(f.script.lastText(), message);
         QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
         QCOMPARE(businessSnapshot(), before);
+    }
+
+    // A balance past the range is refused, whether the window shows it or the card was
+    // raised meanwhile; nothing is written and the fields stay as typed.
+    void rechargePastTheRangeIsRefused_data()
+    {
+        QTest::addColumn<bool>("raisedMeanwhile");
+        QTest::newRow("shown balance at the top") << false;
+        QTest::newRow("raised at another workstation") << true;
+    }
+    void rechargePastTheRangeIsRefused()
+    {
+        QFETCH(bool, raisedMeanwhile);
+        Fixture f;
+        addCard(QStringLiteral("A1"), raisedMeanwhile ? "1" : "999999999999.9999");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("0.0001"), QStringLiteral("0"));
+        if (raisedMeanwhile)
+            card_table::setBalance(DM1->db(), card_table::find(DM1->db(), QStringLiteral("A1"))->id, Money::max());
+        const QString before = businessSnapshot();
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{card_operations::OutOfRangeText});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), Money::max());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("0.0001"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    // Another workstation restored the database: this copy's file is gone. The save
+    // shows the connection error and the program ends, rather than running on.
+    void databaseReplacedMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("100"));
+        const QString db = DM1->db().path();
+        const QString restored = f.folder.file(QStringLiteral("restored.mdb"));
+        QVERIFY(QFile::copy(db, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(db).constData()), 0);
+
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        Connection fresh;
+        QVERIFY(fresh.open(db, Connection::configuredKey()));
+        QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, m("10"));
     }
 
     void cardChangedSinceItsLookup_data()
@@ -235,6 +295,8 @@ private slots:
         QTest::keyClicks(f.dialog->Edit4, QStringLiteral("1x00"));
         Fixture::enter(f.dialog->Edit4);
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100"));
+        QCOMPARE(f.dialog->Edit5->selectedText(), QStringLiteral("100"));   // reached by Enter
+        QTest::keyClick(f.dialog->Edit5, Qt::Key_End);
         QTest::keyClicks(f.dialog->Edit5, QStringLiteral("a.5"));
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100.5"));
 
@@ -243,6 +305,35 @@ private slots:
         QCOMPARE(f.script.lastText(), QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！"));
         QVERIFY(f.dialog->Edit1->text().isEmpty() && f.dialog->Edit3->text().isEmpty());
         QCOMPARE(f.focus(), f.dialog->Edit1);
+    }
+
+    void nextSwipeReplacesTheNumberAndTheAmount()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        addCard(QStringLiteral("B2"), "20");
+        auto type = [](const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+        };
+        f.dialog->Edit1->setFocus();
+        type(QStringLiteral("A1"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("100"));
+        // Back to the number with the keys; the reader's next swipe replaces it.
+        for (int i = 0; i < 10 && f.focus() != f.dialog->Edit1; ++i)
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.focus(), f.dialog->Edit1);
+        type(QStringLiteral("B2"));
+        press(Qt::Key_Return);
+        QVERIFY(f.script.messages().isEmpty());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("B2"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("20"));
+        // The amount still stands, selected, so the next amount typed replaces it.
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("50"));
+        QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("50"));
     }
 
     void automaticMessage_data()
@@ -423,9 +514,14 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->setText(QStringLiteral("A1"));
+        QDialog *shown = nullptr;
+        f.script.onModal([&shown](QDialog *d) {
+            shown = d;
+            return int(QDialog::Rejected);
+        });
         f.dialog->SpeedButton3->click();
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        QCOMPARE(f.script.modalCount(), 0);
+        QCOMPARE(shown, static_cast<QDialog *>(daoru1));
     }
 
     void shownByTheMainWindow()
