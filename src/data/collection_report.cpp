@@ -77,6 +77,32 @@ void registerMoneySum(Connection &c)
         throw DbError(c.lastError());
 }
 
+QString sumText(const QVariant &sum)
+{
+    if (sum.isNull())
+        return QString();
+    if (sum.typeId() == QMetaType::LongLong || sum.typeId() == QMetaType::Int) {
+        const Money m = Money::fromUnits(sum.toLongLong());
+        return m.inRange() ? m.toString() : Overflow;
+    }
+    return sum.toString();
+}
+
+QString totalText(const QList<QVariant> &sums)
+{
+    __int128 total = 0;
+    for (const QVariant &v : sums) {
+        if (v.isNull())
+            continue;
+        if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+            return Overflow;
+        total += v.toLongLong();
+    }
+    if (total < -Money::MaxUnits || total > Money::MaxUnits)
+        return Overflow;
+    return Money::fromUnits(qint64(total)).toString();
+}
+
 Statements statements(Category category, const std::optional<QDate> &from, const std::optional<QDate> &to)
 {
     using namespace ledger_table::category;
@@ -84,7 +110,7 @@ Statements statements(Category category, const std::optional<QDate> &from, const
     const QString detailColumns = QStringLiteral("SELECT 经手人, 类别, 日期, 时间, 卡号, 姓名, 联系电话, 金额, 备注 FROM 收款记录");
     const QString totalColumns = QStringLiteral("SELECT money_sum(金额) AS jine FROM 收款记录");
     if (category == Category::All) {
-        s.summary = {QStringLiteral("SELECT 经手人, money_sum(金额) AS 总金额 FROM 收款记录")};
+        s.summary = {QStringLiteral("SELECT 经手人, money_sum(金额) AS 合计 FROM 收款记录")};
         s.summary.append(QStringLiteral("WHERE 经手人 <> ?"), {ExcludedHandler});
         s.detail = {detailColumns};
         s.detail.append(QStringLiteral("WHERE 类别 IN (?, ?)"), {NewCard, Recharge});
@@ -92,7 +118,7 @@ Statements statements(Category category, const std::optional<QDate> &from, const
         s.total.append(QStringLiteral("WHERE 类别 IN (?, ?)"), {NewCard, Recharge});
     } else {
         const QString chosen = category == Category::NewCard ? NewCard : Recharge;
-        s.summary = {QStringLiteral("SELECT 经手人, 类别, money_sum(金额) AS 总金额 FROM 收款记录")};
+        s.summary = {QStringLiteral("SELECT 经手人, 类别, money_sum(金额) AS 合计 FROM 收款记录")};
         s.detail = {detailColumns};
         s.total = {totalColumns};
         for (Statement *st : {&s.summary, &s.detail, &s.total})
@@ -103,6 +129,9 @@ Statements statements(Category category, const std::optional<QDate> &from, const
             st->append(QStringLiteral("AND 日期 BETWEEN ? AND ?"), {dates::toStore(*from), dates::toStore(*to)});
     }
     s.summary.append(category == Category::All ? QStringLiteral("GROUP BY 经手人") : QStringLiteral("GROUP BY 类别, 经手人"));
+    // A money column holds amounts only: a sum that can't be held is empty there.
+    s.summary.sql = QStringLiteral("SELECT *, CASE WHEN typeof(合计) = 'integer' THEN 合计 END AS 总金额 FROM (") +
+                    s.summary.sql + QStringLiteral("\n)");
     s.detail.append(QStringLiteral("ORDER BY 日期, 类别 DESC, rowid"));
     return s;
 }

@@ -3,7 +3,9 @@
 #include "data/statement.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class Connection;
@@ -20,10 +22,15 @@ inline const QString Overflow = QStringLiteral("溢出");
 // isn't an integer fails the statement.
 void registerMoneySum(Connection &c);
 
+// A sum as money_sum gives it, as shown: empty for none, the amount, or Overflow.
+QString sumText(const QVariant &sum);
+// The exact total of such sums; Overflow when one of them or the total can't be held.
+QString totalText(const QList<QVariant> &sums);
+
 enum class Category { All, NewCard, Recharge };
 
 struct Statements {
-    Statement summary;   // 经手人 (and 类别 for one category), 总金额
+    Statement summary;   // 经手人 (and 类别 for one category), 合计 (money_sum), 总金额 (合计 when held, else NULL)
     Statement detail;    // every shown column, by day and category (descending)
     Statement total;     // one row: jine
 };

@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,14 +34,31 @@ namespace {
 using K = GridColumn::Kind;
 using F = GridColumn::Footer;
 
-QList<GridColumn> summaryColumns()
+// The summary's footer sums its amounts exactly, also those the money column can't hold.
+QList<GridColumn> summaryColumns(const QString &total = QString())
 {
     const auto centre = Qt::Alignment(Qt::AlignCenter);
     return {
         {QStringLiteral("经手人"), QStringLiteral("收款员"), 80, centre, K::Text, F::Text, QStringLiteral("总金额")},
-        {QStringLiteral("总金额"), QStringLiteral("金额"), 80, centre, K::Money, F::Sum, {}},
+        {QStringLiteral("总金额"), QStringLiteral("金额"), 80, centre, K::Money, F::Text, total},
     };
 }
+
+// A summary cell whose sum can't be held is empty in the money column: it says so.
+class SummaryAmounts : public QStyledItemDelegate {
+public:
+    explicit SummaryAmounts(const Tbaobiao *report) : QStyledItemDelegate(report->DBGridEh1), report_(report) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = report_->summaryAmount(index.row());
+    }
+
+private:
+    const Tbaobiao *report_;
+};
 
 QList<GridColumn> detailColumns()
 {
@@ -59,16 +77,6 @@ QList<GridColumn> detailColumns()
         {QStringLiteral("金额"), QStringLiteral("金额"), 65, centre, K::Money, F::Sum, {}},
         {QStringLiteral("备注"), QStringLiteral("备注"), 80, centre, K::Text, F::None, {}},
     };
-}
-
-// A sum of the report as printed: empty, an amount, or the overflow text.
-QString sumText(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return Money::fromUnits(v.toLongLong()).toString();
-    return v.toString();
 }
 
 int columnOf(const DataGrid *grid, const QString &field)
@@ -127,6 +135,7 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     DBGridEh1 = ui::control<DataGrid>(GroupBox2, "DBGridEh1");
     DBGridEh1->setColumns(summaryColumns());
+    DBGridEh1->setItemDelegateForColumn(1, new SummaryAmounts(this));
     DBGridEh1->setQuery(DM1->ADOQuery6);
     (new QVBoxLayout(GroupBox2))->addWidget(DBGridEh1);
     PopupMenu1 = new QMenu(this);
@@ -201,8 +210,27 @@ void Tbaobiao::BitBtn1Click()
     DM1->ADOQuery11->setSql(s.detail.sql, s.detail.params);
     DM1->ADOQuery14->setSql(s.total.sql, s.total.params);
     DM1->ADOQuery6->open();
+    showSummaryTotal();
     DM1->ADOQuery11->open();
     DM1->ADOQuery14->open();
+}
+
+void Tbaobiao::showSummaryTotal()
+{
+    const Query *q = DM1->ADOQuery6;
+    QList<QVariant> sums;
+    for (int r = 0; r < q->rowCount(); ++r)
+        sums.append(q->value(r, QStringLiteral("合计")));
+    // New columns drop the operator's sort: it is put back.
+    const QList<DataGrid::SortKey> keys = DBGridEh1->sortKeys();
+    DBGridEh1->setColumns(summaryColumns(collection_report::totalText(sums)));
+    DBGridEh1->sortBy(keys);
+}
+
+QString Tbaobiao::summaryAmount(int row) const
+{
+    const Query *q = DBGridEh1->query();
+    return collection_report::sumText(q->value(DBGridEh1->queryRow(row), QStringLiteral("合计")));
 }
 
 CollectionPrint Tbaobiao::printContent() const
@@ -213,16 +241,15 @@ CollectionPrint Tbaobiao::printContent() const
     p.prepared = QDateTime::currentDateTime();
     const Query *totalQuery = DM1->ADOQuery14;
     if (totalQuery->isActive() && totalQuery->rowCount() > 0)
-        p.total = sumText(totalQuery->value(0, QStringLiteral("jine")));
+        p.total = collection_report::sumText(totalQuery->value(0, QStringLiteral("jine")));
 
     // Rows are read from the grids as they show them when a page is drawn; the grids
     // don't change while the modal preview is open.
     const DataGrid *s = DBGridEh1;
     const int handler = columnOf(s, QStringLiteral("经手人"));
     p.summaryCount = s->rowCount();
-    p.summaryAt = [s, handler](int r) {
-        const Query *q = s->query();
-        return CollectionPrint::SummaryLine{s->cellText(r, handler), sumText(q->value(s->queryRow(r), QStringLiteral("总金额")))};
+    p.summaryAt = [this, s, handler](int r) {
+        return CollectionPrint::SummaryLine{s->cellText(r, handler), summaryAmount(r)};
     };
     const DataGrid *g = DBGridEh2;
     const int amount = columnOf(g, QStringLiteral("金额")), who = columnOf(g, QStringLiteral("经手人")),

@@ -51,6 +51,9 @@ public:
     QLineEdit *Edit2;                // the last query's last day, as printed
     SaveDialog SaveDialog1;          // both exports
 
+    // A summary row's amount as shown and printed: its exact sum, or "溢出" when that
+    // can't be held (the grid's money column then holds it as empty).
+    QString summaryAmount(int row) const;
     // What "打印" prints now: the last query's rows in the grids' order and its day texts.
     CollectionPrint printContent() const;
 
@@ -61,4 +64,7 @@ public slots:
     void EXCEL1Click();
     void MenuItem1Click();
     void BitBtn2Click();
+
+private:
+    void showSummaryTotal();
 };

@@ -192,6 +192,21 @@ private slots:
         QCOMPARE(q.detailAt(0).amount, p.detailAt(0).amount);
     }
 
+    // The operator's sort of the summary stays through a new query.
+    void summarySortStays()
+    {
+        ReportRun f;
+        f.query(0, QDate(), QDate());
+        Tbaobiao *w = f.window.get();
+        w->DBGridEh1->titleClicked(1, false);
+        w->DBGridEh1->titleClicked(1, false);
+        QCOMPARE(summary(w), (QStringList{"0002:75", "0001:18"}));
+        f.query(1, QDate(), QDate());
+        QCOMPARE(summary(w), (QStringList{"0001:100", "0002:50", Excluded + ":7"}));
+        QCOMPARE(w->DBGridEh1->sortKeys().size(), 1);
+        QCOMPARE(w->DBGridEh1->footerText(1), QStringLiteral("157"));
+    }
+
     // The print: title, date texts, numbered rows in the grids' order, the total, page numbers.
     void printedReport()
     {
@@ -272,6 +287,11 @@ private slots:
         QCOMPARE(p.summaryCount, 1);
         QCOMPARE(p.summaryAt(0).amount, shown);
         QCOMPARE(p.total, shown);
+        QCOMPARE(f.window->summaryAmount(0), shown);
+        QCOMPARE(f.window->DBGridEh1->footerText(1), shown);
+        // The money column holds amounts only; the detail shows every row as stored.
+        QCOMPARE(f.window->DBGridEh1->cellText(0, 1), shown == collection_report::Overflow ? QString() : shown);
+        QCOMPARE(f.window->DBGridEh2->rowCount(), amounts.size());
         QVERIFY(f.script.messages().isEmpty());
     }
 
