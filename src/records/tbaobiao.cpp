@@ -165,11 +165,12 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
     left->addStretch();
     auto *leftBox = new QWidget(this);
     leftBox->setLayout(left);
-    leftBox->setFixedWidth(190);
+    leftBox->setFixedWidth(170);
     auto *main = new QHBoxLayout(this);
     main->addWidget(leftBox);
-    main->addWidget(GroupBox2, 2);
-    main->addWidget(GroupBox3, 7);
+    GroupBox2->setFixedWidth(190);
+    main->addWidget(GroupBox2);
+    main->addWidget(GroupBox3, 1);
 
     ui::connect(BitBtn1, &QPushButton::clicked, this, &Tbaobiao::BitBtn1Click);
     ui::connect(BitBtn3, &QPushButton::clicked, this, &Tbaobiao::BitBtn3Click);
