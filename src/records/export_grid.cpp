@@ -23,9 +23,9 @@ QStringList qtFilters(const QString &filter)
 
 } // namespace
 
-ExportTable tableOfGrid(const DataGrid *grid)
+ExportRows rowsOfGrid(const DataGrid *grid)
 {
-    ExportTable t;
+    ExportRows t;
     QVector<int> shown;
     const QHeaderView *h = grid->horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
@@ -37,14 +37,12 @@ ExportTable tableOfGrid(const DataGrid *grid)
         t.titles << grid->columns()[c].title;
         t.numeric << (grid->columns()[c].kind == GridColumn::Kind::Money);
     }
-    t.rows.reserve(grid->rowCount());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        row.reserve(shown.size());
-        for (int c : shown)
-            row << grid->cellText(r, c);
-        t.rows.append(std::move(row));
-    }
+    t.rowCount = grid->rowCount();
+    t.row = [grid, shown](int r, QStringList &cells) {
+        cells.resize(shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            cells[i] = grid->cellText(r, shown[i]);
+    };
     return t;
 }
 
@@ -85,7 +83,7 @@ void ExportGridToFile(DataGrid *grid, SaveDialog &dialog, const QString &default
         return;
 
     try {
-        exporting::writeFile(dialog.fileName, format, tableOfGrid(grid));
+        exporting::writeFile(dialog.fileName, format, rowsOfGrid(grid));
     } catch (const ExportError &e) {
         ui::applicationError(owner, e.message());
         return;
