@@ -114,23 +114,28 @@ void rankRun(const Keys &keys, Item *begin, Item *end, size_t offset, quint32 &r
 
 } // namespace
 
-std::vector<quint32> ranks(const std::vector<QByteArrayView> &texts)
+std::vector<quint32> ranks(qsizetype count, const std::function<QByteArrayView(qsizetype)> &text)
 {
     UCollator *c = chinese();
     Keys keys;
-    keys.start.reserve(texts.size());
-    keys.bytes.reserve(texts.size() * 16);
+    keys.start.reserve(size_t(count));
+    keys.bytes.reserve(size_t(count) * 16);
     std::vector<UChar> utf16;
-    for (QByteArrayView t : texts)
-        keys.add(c, t, utf16);
+    for (qsizetype i = 0; i < count; ++i)
+        keys.add(c, text(i), utf16);
 
-    std::vector<Item> items(texts.size());
+    std::vector<Item> items(static_cast<size_t>(count));
     for (size_t i = 0; i < items.size(); ++i)
         items[i].index = quint32(i);
-    std::vector<quint32> out(texts.size());
+    std::vector<quint32> out(static_cast<size_t>(count));
     quint32 rank = 0;
     rankRun(keys, items.data(), items.data() + items.size(), 0, rank, out);
     return out;
+}
+
+std::vector<quint32> ranks(const std::vector<QByteArrayView> &texts)
+{
+    return ranks(qsizetype(texts.size()), [&texts](qsizetype i) { return texts[size_t(i)]; });
 }
 
 } // namespace collation

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <memory>
 
 namespace {
 
@@ -38,10 +39,31 @@ ExportRows rowsOfGrid(const DataGrid *grid)
         t.numeric << (grid->columns()[c].kind == GridColumn::Kind::Money);
     }
     t.rowCount = grid->rowCount();
-    t.row = [grid, shown](int r, QStringList &cells) {
-        cells.resize(shown.size());
-        for (qsizetype i = 0; i < shown.size(); ++i)
-            cells[i] = grid->cellText(r, shown[i]);
+    // The rows are read a block at a time, column by column: in a sorted list each row
+    // lies somewhere else in memory, and one column's cells of many rows are fetched
+    // together far faster than all cells of one row after the other.
+    struct Block {
+        int first = 0;
+        int count = 0;
+        QList<QString> texts;   // row by row, the shown columns of each
+    };
+    auto block = std::make_shared<Block>();
+    t.row = [grid, shown, block](int r, QStringList &cells) {
+        constexpr int BlockRows = 2048;
+        const qsizetype columns = shown.size();
+        if (r < block->first || r >= block->first + block->count) {
+            block->first = r;
+            block->count = std::min(BlockRows, grid->rowCount() - r);
+            block->texts.resize(block->count * columns);
+            for (qsizetype c = 0; c < columns; ++c) {
+                for (int i = 0; i < block->count; ++i)
+                    block->texts[i * columns + c] = grid->cellText(r + i, shown[c]);
+            }
+        }
+        cells.resize(columns);
+        const qsizetype at = (r - block->first) * columns;
+        for (qsizetype c = 0; c < columns; ++c)
+            cells[c] = std::move(block->texts[at + c]);
     };
     return t;
 }

@@ -243,55 +243,78 @@ GridModel::SortColumn GridModel::makeSortColumn(int column) const
 {
     const RowStore &s = query_->store();
     const int f = fieldIndex_[column];
-    const int n = s.rowCount();
+    const size_t n = size_t(s.rowCount());
     SortColumn sc;
-    sc.key.resize(size_t(n));
-    sc.present.resize(size_t(n));
     if (columns_[column].kind == GridColumn::Kind::Money) {
-        for (int r = 0; r < n; ++r) {
-            const RowStore::Type t = s.type(r, f);
-            sc.present[size_t(r)] = t != RowStore::Null;
-            sc.key[size_t(r)] = orderKey(t == RowStore::Integer ? s.integer(r, f) : s.value(r, f).toLongLong());
+        sc.amount.resize(n);
+        sc.present.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            const RowStore::Type t = s.type(int(r), f);
+            sc.present[r] = t != RowStore::Null;
+            sc.amount[r] = orderKey(t == RowStore::Integer ? s.integer(int(r), f) : s.value(int(r), f).toLongLong());
         }
         return sc;
     }
 
-    // Every other column sorts by its stored text. Each distinct value is ranked once.
-    std::vector<quint32> id(static_cast<size_t>(n));   // 0: empty cell
-    std::vector<QByteArrayView> distinct;
-    std::deque<QByteArray> made;          // texts of cells that hold no text
+    // Every other column sorts by its stored text, each distinct value ranked once.
+    // A distinct value is read from the first row that holds it, or from the texts
+    // made here for cells that hold no text.
+    std::vector<quint32> id(n);       // 1-based; 0: an empty cell
+    std::vector<qint32> source;       // per id: its row, or -1 - its place in made
+    std::deque<QByteArray> made;
     DistinctIds byPlace, byNumber;
-    auto add = [&](QByteArrayView text) {
-        distinct.push_back(text);
-        return quint32(distinct.size());
+    const bool shared = s.sharesTexts(f);
+    auto add = [&](qint32 from) {
+        source.push_back(from);
+        return quint32(source.size());
     };
-    for (int r = 0; r < n; ++r) {
+    for (size_t r = 0; r < n; ++r) {
         bool added = false;
-        switch (s.type(r, f)) {
+        const int row = int(r);
+        switch (s.type(row, f)) {
         case RowStore::Null:
             break;
         case RowStore::Text:
         case RowStore::Blob:
-            id[size_t(r)] = byPlace.idOf(s.place(r, f), quint32(distinct.size() + 1), added);
+            if (!shared) {   // texts that hardly repeat are ranked as they come
+                id[r] = add(row);
+                break;
+            }
+            id[r] = byPlace.idOf(s.place(row, f), quint32(source.size() + 1), added);
             if (added)
-                distinct.push_back(s.bytes(r, f));
+                add(row);
             break;
         case RowStore::Integer:
-            id[size_t(r)] = byNumber.idOf(s.integer(r, f), quint32(distinct.size() + 1), added);
-            if (added)
-                distinct.push_back(made.emplace_back(QByteArray::number(s.integer(r, f))));
+            id[r] = byNumber.idOf(s.integer(row, f), quint32(source.size() + 1), added);
+            if (added) {
+                made.push_back(QByteArray::number(s.integer(row, f)));
+                add(-qint32(made.size()));
+            }
             break;
         case RowStore::Real:
-            id[size_t(r)] = add(made.emplace_back(s.value(r, f).toString().toUtf8()));
+            made.push_back(s.value(row, f).toString().toUtf8());
+            id[r] = add(-qint32(made.size()));
             break;
         }
     }
-    const std::vector<quint32> rank = collation::ranks(distinct);
-    for (size_t r = 0; r < size_t(n); ++r) {
-        sc.present[r] = id[r] != 0;
-        sc.key[r] = id[r] ? rank[id[r] - 1] : 0;
-    }
+    const std::vector<quint32> rank = collation::ranks(qsizetype(source.size()), [&](qsizetype i) {
+        const qint32 from = source[size_t(i)];
+        return from >= 0 ? s.bytes(from, f) : QByteArrayView(made[size_t(-1 - from)]);
+    });
+    sc.rank.resize(n);
+    for (size_t r = 0; r < n; ++r)
+        sc.rank[r] = id[r] ? rank[id[r] - 1] : 0;
     return sc;
+}
+
+void GridModel::SortColumn::removeRow(size_t row)
+{
+    if (!rank.empty())
+        rank.erase(rank.begin() + qsizetype(row));
+    if (!amount.empty()) {
+        amount.erase(amount.begin() + qsizetype(row));
+        present.erase(present.begin() + qsizetype(row));
+    }
 }
 
 const GridModel::SortColumn &GridModel::sortColumn(int column)
@@ -304,6 +327,11 @@ const GridModel::SortColumn &GridModel::sortColumn(int column)
 
 void GridModel::applySort()
 {
+    // Only the columns sorted by now keep their keys (a reversal needs them again).
+    for (size_t c = 0; c < sortColumns_.size(); ++c) {
+        if (std::none_of(keys_.begin(), keys_.end(), [c](const DataGrid::SortKey &k) { return size_t(k.column) == c; }))
+            sortColumns_[c].reset();
+    }
     if (keys_.isEmpty() || order_.isEmpty() || !query_)
         return;
     struct Key {
@@ -324,11 +352,11 @@ void GridModel::applySort()
         struct Item {
             quint64 key;
             qint32 row;
-            quint8 present;
+            bool present;
         };
         std::vector<Item> items(size_t(order_.size()));
         for (size_t r = 0; r < items.size(); ++r)
-            items[r] = {sc.key[r], qint32(r), sc.present[r]};
+            items[r] = {sc.keyAt(r), qint32(r), sc.presentAt(r)};
         std::sort(items.begin(), items.end(), [ascending](const Item &a, const Item &b) {
             if (a.present != b.present)
                 return ascending ? a.present < b.present : a.present > b.present;
@@ -343,10 +371,10 @@ void GridModel::applySort()
     std::sort(order_.begin(), order_.end(), [&sortKeys](int a, int b) {
         for (const Key &k : sortKeys) {
             const SortColumn &sc = *k.column;
-            const auto pa = sc.present[size_t(a)], pb = sc.present[size_t(b)];
+            const bool pa = sc.presentAt(size_t(a)), pb = sc.presentAt(size_t(b));
             if (pa != pb)
                 return k.ascending ? pa < pb : pa > pb;
-            const quint64 ka = sc.key[size_t(a)], kb = sc.key[size_t(b)];
+            const quint64 ka = sc.keyAt(size_t(a)), kb = sc.keyAt(size_t(b));
             if (ka != kb)
                 return k.ascending ? ka < kb : ka > kb;
         }
@@ -366,10 +394,8 @@ void GridModel::removeQueryRow(int queryRow)
             --r;
     }
     for (auto &sc : sortColumns_) {
-        if (sc) {
-            sc->key.erase(sc->key.begin() + queryRow);
-            sc->present.erase(sc->present.begin() + queryRow);
-        }
+        if (sc)
+            sc->removeRow(size_t(queryRow));
     }
     rebuildInverse();
     endRemoveRows();

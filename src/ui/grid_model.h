@@ -49,8 +49,13 @@ private:
     // One column's values made ready for sorting: empty cells first, then by key
     // (a Money amount, or the rank of a text in the Chinese collation).
     struct SortColumn {
-        std::vector<quint64> key;
-        std::vector<quint8> present;
+        std::vector<quint32> rank;     // a text column: 0 for an empty cell
+        std::vector<quint64> amount;   // a Money column: the amounts in order
+        std::vector<quint8> present;   // a Money column: 0 for an empty cell
+
+        bool presentAt(size_t row) const { return rank.empty() ? present[row] != 0 : rank[row] != 0; }
+        quint64 keyAt(size_t row) const { return rank.empty() ? amount[row] : rank[row]; }
+        void removeRow(size_t row);
     };
 
     void resolveFields();
