@@ -229,7 +229,6 @@ int main(int argc, char **argv)
     app.processEvents();
     const qint64 open = t.elapsed();
     const double listMb = statusMb("VmHWM:") - rssBefore;
-    std::printf("  rss before %.0f MB, after open %.0f MB, peak %.0f MB\n", rssBefore, statusMb("VmRSS:"), statusMb("VmHWM:"));
     std::printf("open (query + grid + footer sum %s, %d rows): %lld ms: %.2fx raw (target <= 2x)\n",
                 qPrintable(grid.footerText(5)), grid.rowCount(), open, double(open) / double(raw));
 
@@ -254,6 +253,12 @@ int main(int argc, char **argv)
     const qint64 rerun = t.elapsed();
     std::printf("re-run keeping the sort by name: %lld ms: %.2fx raw (target <= 2.5x)\n", rerun,
                 double(rerun) / double(raw));
+    grid.titleClicked(2, false);
+    t.restart();
+    DM1->ADOQuery5->reopen();
+    app.processEvents();
+    std::printf("re-run keeping the sort by phone (every value different): %lld ms: %.2fx raw\n", t.elapsed(),
+                double(t.elapsed()) / double(raw));
     const double peakMb = statusMb("VmHWM:") - rssBefore;
 
     t.restart();
@@ -261,25 +266,6 @@ int main(int argc, char **argv)
     app.processEvents();
     std::printf("remove one row (footer recomputed): %lld ms\n", t.elapsed());
 
-    if (qEnvironmentVariableIsSet("PROBE")) {
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1)
-                grid.sortBy({});
-            t.restart();
-            qint64 chars = 0;
-            for (int r = 0; r < grid.rowCount(); ++r)
-                for (int c = 0; c < 8; ++c)
-                    chars += grid.cellText(r, c).size();
-            std::printf("probe cellText %s: %lld ms (%lld)\n", pass ? "unsorted" : "sorted", t.elapsed(), chars);
-            for (int c = 0; c < 8; ++c) {
-                t.restart();
-                for (int r = 0; r < grid.rowCount(); ++r)
-                    chars += grid.cellText(r, c).size();
-                std::printf("  column %d: %lld ms\n", c, t.elapsed());
-            }
-        }
-        grid.titleClicked(1, false);
-    }
     QTemporaryDir dir;
     const qint64 rawWrite = rawCsv(dir.filePath(QStringLiteral("raw.csv")));
     std::printf("raw csv (the same rows' stored texts written as they are stepped): %lld ms\n", rawWrite);
