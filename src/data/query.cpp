@@ -12,23 +12,25 @@ namespace {
 class Statement {
 public:
     Statement(Connection &c, const QString &sql, const QVariantList &params)
-        : c_(c), sql_(sql), st(c.takeStatement(sql))
+        : c_(c), sql_(sql), st_(c.takeStatement(sql))
     {
         try {
             bind(params);
         } catch (...) {
-            c_.giveBack(sql_, st);
+            c_.giveBack(sql_, st_);
             throw;
         }
     }
-    ~Statement() { c_.giveBack(sql_, st); }
+    ~Statement() { c_.giveBack(sql_, st_); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return st_; }
 
     // One step; false when the rows are done. Throws DbError.
     bool step()
     {
-        const int rc = sqlite3_step(st);
+        const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
@@ -41,22 +43,20 @@ private:
 
     Connection &c_;
     const QString sql_;
-
-public:
-    sqlite3_stmt *const st;   // declared last: taken from the connection after the text is kept
+    sqlite3_stmt *const st_;
 };
 
 void Statement::bind(const QVariantList &params)
 {
-    if (sqlite3_bind_parameter_count(st) != params.size())
+    if (sqlite3_bind_parameter_count(st_) != params.size())
         throw DbError(QStringLiteral("statement expects %1 values, %2 given")
-                          .arg(sqlite3_bind_parameter_count(st))
+                          .arg(sqlite3_bind_parameter_count(st_))
                           .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &v = params[i];
         int rc = SQLITE_OK;
         if (v.isNull()) {
-            rc = sqlite3_bind_null(st, i + 1);
+            rc = sqlite3_bind_null(st_, i + 1);
         } else {
             switch (v.typeId()) {
             case QMetaType::Bool:
@@ -65,19 +65,19 @@ void Statement::bind(const QVariantList &params)
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Long:
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                rc = sqlite3_bind_int64(st_, i + 1, v.toLongLong());
                 break;
             case QMetaType::Double:
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                rc = sqlite3_bind_double(st_, i + 1, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(st_, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
             }
         }
@@ -153,17 +153,17 @@ void Query::setParams(const QVariantList &params) { params_ = params; }
 QVector<Row> Query::select(Connection &c, const QString &sql, const QVariantList &params, QStringList *columns)
 {
     Statement s(c, sql, params);
-    const int n = sqlite3_column_count(s.st);
+    const int n = sqlite3_column_count(s.get());
     if (columns) {
         columns->clear();
         for (int i = 0; i < n; ++i)
-            columns->append(QString::fromUtf8(sqlite3_column_name(s.st, i)));
+            columns->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
     }
     QVector<Row> rows;
     while (s.step()) {
         Row r(n);
         for (int i = 0; i < n; ++i)
-            r[i] = columnValue(s.st, i);
+            r[i] = columnValue(s.get(), i);
         rows.append(std::move(r));
     }
     return rows;
@@ -187,27 +187,28 @@ void Query::open()
     LoadWatch watch(this, connection_->handle());
     {
         Statement s(*connection_, sql_, params_);
-        const int n = sqlite3_column_count(s.st);
+        sqlite3_stmt *st = s.get();
+        const int n = sqlite3_column_count(st);
         QStringList columns;
         for (int i = 0; i < n; ++i)
-            columns.append(QString::fromUtf8(sqlite3_column_name(s.st, i)));
+            columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
         RowStore rows(n);
         while (s.step()) {
             for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(s.st, i)) {
+                switch (sqlite3_column_type(st, i)) {
                 case SQLITE_INTEGER:
-                    rows.appendInteger(i, sqlite3_column_int64(s.st, i));
+                    rows.appendInteger(i, sqlite3_column_int64(st, i));
                     break;
                 case SQLITE_FLOAT:
-                    rows.appendReal(i, sqlite3_column_double(s.st, i));
+                    rows.appendReal(i, sqlite3_column_double(st, i));
                     break;
                 case SQLITE_TEXT:
-                    rows.appendText(i, reinterpret_cast<const char *>(sqlite3_column_text(s.st, i)),
-                                    sqlite3_column_bytes(s.st, i));
+                    rows.appendText(i, reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                    sqlite3_column_bytes(st, i));
                     break;
                 case SQLITE_BLOB:
-                    rows.appendBlob(i, static_cast<const char *>(sqlite3_column_blob(s.st, i)),
-                                    sqlite3_column_bytes(s.st, i));
+                    rows.appendBlob(i, static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                    sqlite3_column_bytes(st, i));
                     break;
                 default:
                     rows.appendNull(i);

@@ -112,7 +112,8 @@ qint64 RowStore::store(Column &c, const char *data, qsizetype size, bool share)
         if (n <= 0x7f)
             break;
     }
-    std::memcpy(p, data, size_t(size));
+    if (size > 0)
+        std::memcpy(p, data, size_t(size));
     c.lastUsed += need;
     if (!lookUp)
         return place;
