@@ -43,13 +43,13 @@ public slots:
     void FormShow();
     void LoadOperators();
     void cbusernameChange();
+    void cbusernameSelect();
     void cbusernameExit(QWidget *next);
     void Button1Click();
     void Button2Click();
     void Label16Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

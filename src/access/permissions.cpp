@@ -7,9 +7,9 @@
 
 namespace permissions {
 
-bool HasPermission(int n, const QString &refusal, QWidget *owner)
+bool HasPermission(Permission p, const QString &refusal, QWidget *owner)
 {
-    if (operator_table::flag(DM1->db(), currentOperator(), n))
+    if (operator_table::flag(DM1->db(), currentOperator(), p))
         return true;
     ui::error(owner ? owner : ui::activeWindow(), QStringLiteral("提示"), refusal);
     return false;

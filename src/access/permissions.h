@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/permission.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,11 +10,11 @@ class QWidget;
 // command's text (title "提示", error icon) and the command ends.
 namespace permissions {
 
-// Flags read afresh at each use, with their refusal texts.
-inline const QString RefuseNewCard = QStringLiteral("对不起！您没有新增储值卡的权限！");              // flag 6
-inline const QString RefuseModifyCard = QStringLiteral("对不起！您没有修改储值卡信息的权限!");        // flag 12
-inline const QString RefuseDeleteCard = QStringLiteral("对不起！您没有删除储值卡的权限!");            // flag 12
-inline const QString RefuseClearBalance = QStringLiteral("对不起！您没有手动清除卡内余额的权限!");    // flag 13
+// Rights read afresh at each use, with their refusal texts.
+inline const QString RefuseNewCard = QStringLiteral("对不起！您没有新增储值卡的权限！");              // PermNewCard
+inline const QString RefuseModifyCard = QStringLiteral("对不起！您没有修改储值卡信息的权限!");        // PermCardEditDelete
+inline const QString RefuseDeleteCard = QStringLiteral("对不起！您没有删除储值卡的权限!");            // PermCardEditDelete
+inline const QString RefuseClearBalance = QStringLiteral("对不起！您没有手动清除卡内余额的权限!");    // PermClearBalance
 
 // Administrator-only commands of the main window, with their refusal texts.
 inline const QString RefuseSmsSettings = QStringLiteral("对不起，只有系统管理员有短信功能设置的权限！");
@@ -21,8 +23,8 @@ inline const QString RefuseCardPasswordRecovery = QStringLiteral("对不起，�
 inline const QString RefuseRestore = QStringLiteral("对不起，只有系统管理员有数据恢复的权限！");
 inline const QString RefuseInitialise = QStringLiteral("对不起，只有系统管理员有数据初始化的权限！");
 
-// Reads flag n of the current operator from the database now; false shows refusal.
-bool HasPermission(int n, const QString &refusal, QWidget *owner = nullptr);
+// Reads the right of the current operator from the database now; false shows refusal.
+bool HasPermission(Permission p, const QString &refusal, QWidget *owner = nullptr);
 // The current operator is "0001" exactly; false shows refusal.
 bool IsAdministrator(const QString &refusal, QWidget *owner = nullptr);
 // The same test without a message.

@@ -3,4 +3,5 @@ list(APPEND CORE_SOURCES
 )
 list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/startup.cpp
+  ${AREA_DIR}/long_lived_windows.cpp
 )

@@ -6,19 +6,19 @@
 #include "data/card_table.h"
 #include "data/data_module.h"
 #include "data/db_error.h"
-#include "data/ledger_table.h"
+#include "transactions/card_operations.h"
 #include "ui/confirm.h"
 #include "ui/data_grid.h"
+#include "ui/focus_chain.h"
+#include "ui/form.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,9 +65,7 @@ Txinkafafang::Dialogs &Txinkafafang::dialogs()
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinkafafang"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1034, 631);
-    setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
+    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();
@@ -75,27 +73,21 @@ Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 
 void Txinkafafang::buildControls()
 {
-    auto button = [this](QPushButton *&b, const char *name, const QString &caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(40);
+    auto button = [this](const char *name, const QString &caption) {
+        QPushButton *b = ui::button(this, name, caption);
+        b->setMinimumHeight(34);
+        return b;
     };
 
     GroupBox4 = new QGroupBox(QStringLiteral("快速查找"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    ComboBox3 = new QComboBox(GroupBox4);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->setAccessibleName(QStringLiteral("ComboBox3"));
+    ComboBox3 = ui::control<QComboBox>(GroupBox4, "ComboBox3");
     ComboBox3->setEditable(true);
     ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-    Label14 = new QLabel(QStringLiteral("包含"), GroupBox4);
-    Label14->setObjectName(QStringLiteral("Label14"));
+    Edit8 = ui::control<QLineEdit>(GroupBox4, "Edit8");
+    Label14 = ui::label(GroupBox4, "Label14", QStringLiteral("包含"), Edit8);
     Label14->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    Edit8 = new QLineEdit(GroupBox4);
-    Edit8->setObjectName(QStringLiteral("Edit8"));
-    Label14->setBuddy(Edit8);
-    button(BitBtn4, "BitBtn4", QStringLiteral("查找"));
+    BitBtn4 = button("BitBtn4", QStringLiteral("查找"));
     auto *searchLayout = new QVBoxLayout(GroupBox4);
     searchLayout->addWidget(ComboBox3);
     searchLayout->addWidget(Label14);
@@ -104,52 +96,45 @@ void Txinkafafang::buildControls()
 
     GroupBox3 = new QGroupBox(QStringLiteral("全部卡信息(请双击需要修改信息的卡号！）"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    DBGridEh1 = new DataGrid(GroupBox3);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setAccessibleName(QStringLiteral("DBGridEh1"));
+    DBGridEh1 = ui::control<DataGrid>(GroupBox3, "DBGridEh1");
     DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序"));
     DBGridEh1->setColumns(cardColumns());
     DBGridEh1->setQuery(DM1->ADOQuery5);
     auto *gridLayout = new QVBoxLayout(GroupBox3);
     gridLayout->addWidget(DBGridEh1);
 
-    button(BitBtn5, "BitBtn5", QStringLiteral("新增储值卡"));
-    button(BitBtn3, "BitBtn3", QStringLiteral("批量发卡"));
-    button(BitBtn6, "BitBtn6", QStringLiteral("批量从EXCEL导入"));
-    button(BitBtn7, "BitBtn7", QStringLiteral("导出到EXCEL"));
-    button(BitBtn8, "BitBtn8", QStringLiteral("修改储值卡"));
-    button(BitBtn9, "BitBtn9", QStringLiteral("删除单个卡号"));
-    button(BitBtn1, "BitBtn1", QStringLiteral("批量删除卡号"));
-    RzMenuButton1 = new QToolButton(this);
-    RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
+    BitBtn5 = button("BitBtn5", QStringLiteral("新增储值卡"));
+    BitBtn3 = button("BitBtn3", QStringLiteral("批量发卡"));
+    BitBtn6 = button("BitBtn6", QStringLiteral("批量从EXCEL导入"));
+    BitBtn7 = button("BitBtn7", QStringLiteral("导出到EXCEL"));
+    BitBtn8 = button("BitBtn8", QStringLiteral("修改储值卡"));
+    BitBtn9 = button("BitBtn9", QStringLiteral("删除单个卡号"));
+    BitBtn1 = button("BitBtn1", QStringLiteral("批量删除卡号"));
+    RzMenuButton1 = ui::control<QToolButton>(this, "RzMenuButton1");
     RzMenuButton1->setText(QStringLiteral("发送短信"));
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
     RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    RzMenuButton1->setMinimumHeight(40);
+    RzMenuButton1->setMinimumHeight(34);
     RzMenuButton1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    button(BitBtn2, "BitBtn2", QStringLiteral("退出"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("退出"));
 
-    auto action = [](QMenu *menu, QAction *&a, const char *name, const QString &caption) {
-        a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-    };
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    action(PopupMenu1, N1, "N1", QStringLiteral("储值卡信息修改"));
-    action(PopupMenu1, N2, "N2", QStringLiteral("储值卡删除"));
+    N1 = ui::action(PopupMenu1, "N1", QStringLiteral("储值卡信息修改"));
+    N2 = ui::action(PopupMenu1, "N2", QStringLiteral("储值卡删除"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N5"));
-    action(PopupMenu1, N6, "N6", QStringLiteral("单个卡号发送短信"));
-    action(PopupMenu1, N7, "N7", QStringLiteral("多个卡号群发短信"));
-    action(PopupMenu1, N8, "N8", QStringLiteral("发送提醒充值短信"));
+    N6 = ui::action(PopupMenu1, "N6", QStringLiteral("单个卡号发送短信"));
+    N7 = ui::action(PopupMenu1, "N7", QStringLiteral("多个卡号群发短信"));
+    N8 = ui::action(PopupMenu1, "N8", QStringLiteral("发送提醒充值短信"));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    action(PopupMenu2, MenuItem1, "MenuItem1", QStringLiteral("单个卡号发送短信"));
-    action(PopupMenu2, MenuItem2, "MenuItem2", QStringLiteral("多个卡号群发短信"));
+    MenuItem1 = ui::action(PopupMenu2, "MenuItem1", QStringLiteral("单个卡号发送短信"));
+    MenuItem2 = ui::action(PopupMenu2, "MenuItem2", QStringLiteral("多个卡号群发短信"));
     PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N3"));
-    action(PopupMenu2, N4, "N4", QStringLiteral("发送提醒充值短信"));
+    N4 = ui::action(PopupMenu2, "N4", QStringLiteral("发送提醒充值短信"));
     RzMenuButton1->setMenu(PopupMenu2);
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+    ui::connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(p)); });
 
     auto *left = new QVBoxLayout;
@@ -165,47 +150,28 @@ void Txinkafafang::buildControls()
     main->addWidget(leftBox);
     main->addWidget(GroupBox3, 1);
 
-    connect(BitBtn4, &QPushButton::clicked, this, &Txinkafafang::BitBtn4Click);
-    connect(Edit8, &QLineEdit::textChanged, this, &Txinkafafang::Edit8Change);
-    Edit8->installEventFilter(this);
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Txinkafafang::DBGridEh1DblClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &Txinkafafang::BitBtn5Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Txinkafafang::BitBtn3Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &Txinkafafang::BitBtn6Click);
-    connect(BitBtn7, &QPushButton::clicked, this, &Txinkafafang::BitBtn7Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &Txinkafafang::BitBtn8Click);
-    connect(BitBtn9, &QPushButton::clicked, this, &Txinkafafang::BitBtn9Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &Txinkafafang::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Txinkafafang::BitBtn2Click);
-    connect(N1, &QAction::triggered, this, &Txinkafafang::N1Click);
-    connect(N2, &QAction::triggered, this, &Txinkafafang::N2Click);
-    connect(N6, &QAction::triggered, this, &Txinkafafang::N6Click);
-    connect(N7, &QAction::triggered, this, &Txinkafafang::N7Click);
-    connect(N8, &QAction::triggered, this, &Txinkafafang::N8Click);
-    connect(MenuItem1, &QAction::triggered, this, &Txinkafafang::MenuItem1Click);
-    connect(MenuItem2, &QAction::triggered, this, &Txinkafafang::MenuItem2Click);
-    connect(N4, &QAction::triggered, this, &Txinkafafang::N4Click);
-}
-
-void Txinkafafang::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
-bool Txinkafafang::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit8 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BitBtn4Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    auto *keys = new ui::FocusChain(this);
+    keys->on(Edit8, Qt::Key_Return, [this] { BitBtn4Click(); });
+    ui::connect(BitBtn4, &QPushButton::clicked, this, &Txinkafafang::BitBtn4Click);
+    ui::connect(Edit8, &QLineEdit::textChanged, this, &Txinkafafang::Edit8Change);
+    ui::connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Txinkafafang::DBGridEh1DblClick);
+    ui::connect(BitBtn5, &QPushButton::clicked, this, &Txinkafafang::BitBtn5Click);
+    ui::connect(BitBtn3, &QPushButton::clicked, this, &Txinkafafang::BitBtn3Click);
+    ui::connect(BitBtn6, &QPushButton::clicked, this, &Txinkafafang::BitBtn6Click);
+    ui::connect(BitBtn7, &QPushButton::clicked, this, &Txinkafafang::BitBtn7Click);
+    ui::connect(BitBtn8, &QPushButton::clicked, this, &Txinkafafang::BitBtn8Click);
+    ui::connect(BitBtn9, &QPushButton::clicked, this, &Txinkafafang::BitBtn9Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Txinkafafang::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Txinkafafang::BitBtn2Click);
+    ui::connect(N1, &QAction::triggered, this, &Txinkafafang::N1Click);
+    ui::connect(N2, &QAction::triggered, this, &Txinkafafang::N2Click);
+    ui::connect(N6, &QAction::triggered, this, &Txinkafafang::N6Click);
+    ui::connect(N7, &QAction::triggered, this, &Txinkafafang::N7Click);
+    ui::connect(N8, &QAction::triggered, this, &Txinkafafang::N8Click);
+    ui::connect(MenuItem1, &QAction::triggered, this, &Txinkafafang::MenuItem1Click);
+    ui::connect(MenuItem2, &QAction::triggered, this, &Txinkafafang::MenuItem2Click);
+    ui::connect(N4, &QAction::triggered, this, &Txinkafafang::N4Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Txinkafafang::FormShow()
@@ -218,11 +184,7 @@ void Txinkafafang::FormShow()
     Query *q = DM1->ADOQuery5;
     q->close();
     q->setSql(card_table::listStatement());
-    try {
-        q->open();
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
-    }
+    q->open();
 }
 
 void Txinkafafang::BitBtn4Click()
@@ -232,8 +194,13 @@ void Txinkafafang::BitBtn4Click()
     Query *q = DM1->ADOQuery5;
     const auto statement = card_table::searchStatement(text::Trim(ComboBox3->currentText()));
     if (!statement) {
-        // Not a field of the list: nothing is searched, and the query keeps its last good statement.
-        q->close();
+        // Not a field of the list: say which are, and leave the list as it was.
+        QStringList listed;
+        for (int i = 0; i < ComboBox3->count(); ++i)
+            listed << ComboBox3->itemText(i);
+        ui::error(this, Title, QStringLiteral("请从列表中选择查找的字段：") + listed.join(u'、') + QStringLiteral("！"));
+        ComboBox3->setFocus();
+        ComboBox3->lineEdit()->selectAll();
         return;
     }
     const QString oldSql = q->sql();
@@ -255,7 +222,7 @@ void Txinkafafang::DBGridEh1DblClick() { N1Click(); }
 
 void Txinkafafang::BitBtn5Click()
 {
-    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+    if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
     clearSearchText();
     call(dialogs().newCard);
@@ -263,7 +230,7 @@ void Txinkafafang::BitBtn5Click()
 
 void Txinkafafang::BitBtn3Click()
 {
-    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+    if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
     clearSearchText();
     call(dialogs().batchIssue);
@@ -272,14 +239,14 @@ void Txinkafafang::BitBtn3Click()
 void Txinkafafang::BitBtn6Click()
 {
     clearSearchText();
-    if (!permissions::HasPermission(6, permissions::RefuseNewCard, this))
+    if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
     call(dialogs().import);
 }
 
 void Txinkafafang::BitBtn1Click()
 {
-    if (!permissions::HasPermission(12, permissions::RefuseDeleteCard, this))
+    if (!permissions::HasPermission(PermCardEditDelete, permissions::RefuseDeleteCard, this))
         return;
     clearSearchText();
     call(dialogs().batchDelete);
@@ -295,17 +262,11 @@ void Txinkafafang::BitBtn7Click()
     ExportGridToFile(DBGridEh1, SaveDialog1, QStringLiteral("储值卡档案信息"), this);
 }
 
-void Txinkafafang::BitBtn2Click()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
+void Txinkafafang::BitBtn2Click() { ui::closeOwnFrame(this); }
 
 void Txinkafafang::N1Click()
 {
-    if (!permissions::HasPermission(12, permissions::RefuseModifyCard, this))
+    if (!permissions::HasPermission(PermCardEditDelete, permissions::RefuseModifyCard, this))
         return;
     if (DM1->ADOQuery5->currentRow() < 0)
         return;
@@ -314,7 +275,7 @@ void Txinkafafang::N1Click()
 
 void Txinkafafang::N2Click()
 {
-    if (!permissions::HasPermission(12, permissions::RefuseDeleteCard, this))
+    if (!permissions::HasPermission(PermCardEditDelete, permissions::RefuseDeleteCard, this))
         return;
     Query *q = DM1->ADOQuery5;
     const int row = q->currentRow();
@@ -326,32 +287,11 @@ void Txinkafafang::N2Click()
                                QStringLiteral("第三次核对：确实删除本储值卡？该操作不可恢复！")))
         return;
 
-    Connection &db = DM1->db();
     try {
-        Transaction t(db);
-        // The refund is the balance stored now, not the one loaded into the grid.
-        const auto card = card_table::findById(db, id);
-        if (!card) {
-            ui::error(this, Title, QStringLiteral("该储值卡已不存在！"));
-            q->removeRow(row);
-            return;
-        }
-        ledger_table::CollectionRow refund;
-        refund.cardNo = text::Trim(card->cardNo);
-        refund.name = text::Trim(card->name);
-        refund.phone = text::Trim(card->phone);
-        refund.remark = ledger_table::category::Recharge;   // "旧卡充值"
-        refund.amount = -card->balance;
-        refund.date = QDate::currentDate();
-        refund.time = QTime::currentTime();
-        refund.category = ledger_table::category::CardDeleted;
-        refund.handler = currentOperator();
-        ledger_table::insert(db, refund);
-        ledger_table::removeLedgerOfCard(db, text::Trim(card->cardNo));
-        card_table::removeById(db, id);
-        t.commit();
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
+        card_operations::deleteCard(DM1->db(), id, card_operations::Stamp::now(currentOperator()));
+    } catch (const Refusal &e) {
+        ui::error(this, Title, e.message());
+        q->removeRow(row);
         return;
     }
     q->removeRow(row);

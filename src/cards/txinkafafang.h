@@ -84,12 +84,7 @@ public slots:
     void MenuItem2Click();
     void N4Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void clearSearchText();
-    bool shown_ = false;
 };

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/error.h"
 
 // A failed statement or connection step; carries the database's own text.
-class DbError : public std::runtime_error {
+class DbError : public Error {
 public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };

@@ -5,18 +5,14 @@
 
 namespace operator_table {
 namespace {
-QString flagColumn(int n)
-{
-    if (n < 1 || n > 13)
-        throw DbError(QStringLiteral("no permission flag %1").arg(n));
-    return QStringLiteral("[%1]").arg(n);
-}
+// The column of a right: its number in brackets, from the enum only.
+QString flagColumn(Permission p) { return QStringLiteral("[%1]").arg(int(p)); }
 
 QString flagList()
 {
     QStringList cols;
-    for (int n = 1; n <= 13; ++n)
-        cols << flagColumn(n);
+    for (Permission p : AllPermissions)
+        cols << flagColumn(p);
     return cols.join(u',');
 }
 } // namespace
@@ -43,9 +39,9 @@ std::optional<QString> storedPassword(Connection &c, const QString &code)
     return field::text(rows[0][0]);
 }
 
-bool flag(Connection &c, const QString &code, int n)
+bool flag(Connection &c, const QString &code, Permission p)
 {
-    const auto rows = Query::select(c, QStringLiteral("SELECT %1 FROM 操作员 WHERE 操作员 = ?").arg(flagColumn(n)), {code});
+    const auto rows = Query::select(c, QStringLiteral("SELECT %1 FROM 操作员 WHERE 操作员 = ?").arg(flagColumn(p)), {code});
     return !rows.isEmpty() && field::flag(rows[0][0]);
 }
 
@@ -54,8 +50,9 @@ Flags flags(Connection &c, const QString &code)
     Flags f{};
     const auto rows = Query::select(c, QStringLiteral("SELECT %1 FROM 操作员 WHERE 操作员 = ?").arg(flagList()), {code});
     if (!rows.isEmpty()) {
-        for (int n = 1; n <= 13; ++n)
-            f[n] = field::flag(rows[0][n - 1]);
+        int i = 0;
+        for (Permission p : AllPermissions)
+            f[p] = field::flag(rows[0][i++]);
     }
     return f;
 }
@@ -66,8 +63,8 @@ void insertOperator(Connection &c, const QString &code, const QString &name, con
                     const Flags &flags)
 {
     QVariantList values{code, name, stored.isEmpty() ? QVariant() : QVariant(stored)};
-    for (int n = 1; n <= 13; ++n)
-        values << int(flags[n]);
+    for (Permission p : AllPermissions)
+        values << int(flags[p]);
     Query::exec(c,
                 QStringLiteral("INSERT INTO 操作员 (操作员, 姓名, 密码, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                     .arg(flagList()),
@@ -76,14 +73,12 @@ void insertOperator(Connection &c, const QString &code, const QString &name, con
 
 void insertAdministrator(Connection &c)
 {
-    Flags all;
-    all.fill(true);
-    insertOperator(c, AdministratorCode, AdministratorName, QString(), all);
+    insertOperator(c, AdministratorCode, AdministratorName, QString(), Flags::all());
 }
 
-void setFlag(Connection &c, const QString &code, int n, bool on)
+void setFlag(Connection &c, const QString &code, Permission p, bool on)
 {
-    Query::exec(c, QStringLiteral("UPDATE 操作员 SET %1 = ? WHERE 操作员 = ?").arg(flagColumn(n)), {int(on), code});
+    Query::exec(c, QStringLiteral("UPDATE 操作员 SET %1 = ? WHERE 操作员 = ?").arg(flagColumn(p)), {int(on), code});
 }
 
 void setPassword(Connection &c, const QString &code, const QString &stored)

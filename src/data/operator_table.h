@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/permission.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -10,7 +12,7 @@ class Connection;
 // Statements on 操作员. Flags are the columns [1]..[13]; NULL reads as false.
 namespace operator_table {
 
-using Flags = std::array<bool, 14>;   // index 1..13; index 0 unused
+using Flags = PermissionFlags;
 
 inline const QString AdministratorCode = QStringLiteral("0001");
 inline const QString AdministratorName = QStringLiteral("系统管理员");
@@ -18,12 +20,12 @@ inline const QString AdministratorName = QStringLiteral("系统管理员");
 QStringList codes(Connection &c);                                   // in the database's order
 QString name(Connection &c, const QString &code);                   // empty when there is no such row
 std::optional<QString> storedPassword(Connection &c, const QString &code);   // nullopt: no row
-bool flag(Connection &c, const QString &code, int n);
+bool flag(Connection &c, const QString &code, Permission p);
 Flags flags(Connection &c, const QString &code);
 
 void deleteAll(Connection &c);
 void insertAdministrator(Connection &c);   // "0001", "系统管理员", no password, all flags
-void setFlag(Connection &c, const QString &code, int n, bool on);
+void setFlag(Connection &c, const QString &code, Permission p, bool on);
 void setPassword(Connection &c, const QString &code, const QString &stored);
 void insertOperator(Connection &c, const QString &code, const QString &name, const QString &stored,
                     const Flags &flags);

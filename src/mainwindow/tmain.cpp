@@ -11,6 +11,8 @@
 #include "ui/fonts.h"
 #include "ui/marquee.h"
 #include "ui/message_box.h"
+#include "ui/form.h"
+#include "ui/guard.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -90,9 +92,8 @@ void TMAIN::buildMenus()
         return m;
     };
     auto item = [this](QMenu *m, const char *name, const QString &caption, void (TMAIN::*slot)()) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        QAction *a = ui::action(m, name, caption);
+        ui::connect(a, &QAction::triggered, this, slot);
         return a;
     };
 
@@ -143,7 +144,7 @@ void TMAIN::buildToolbar()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setMinimumHeight(34);
-        connect(b, &QToolButton::clicked, this, slot);
+        ui::connect(b, &QToolButton::clicked, this, slot);
         RzToolbar1->addWidget(b);
         return b;
     };
@@ -266,14 +267,21 @@ void TMAIN::applyLogin(const QString &code, const operator_table::Flags &flags)
     for (QToolButton *b : {RzToolButton1, RzToolButton4, RzToolButton5, RzToolButton6})
         b->setEnabled(false);
     struct Gate {
-        int flag;
+        Permission flag;
         QAction *item;
         QToolButton *button;
     };
     const Gate gates[] = {
-        {1, N2, nullptr},  {2, N7, nullptr},  {3, N3, nullptr},  {4, N10, RzToolButton4}, {5, N21, nullptr},
-        {7, N13, RzToolButton5}, {8, N15, RzToolButton1}, {9, N16, nullptr}, {10, N5, RzToolButton6},
-        {11, N20, nullptr},
+        {PermOperators, N2, nullptr},
+        {PermShopSettings, N7, nullptr},
+        {PermBackup, N3, nullptr},
+        {PermCardFile, N10, RzToolButton4},
+        {PermCardPassword, N21, nullptr},
+        {PermRecharge, N13, RzToolButton5},
+        {PermConsume, N15, RzToolButton1},
+        {PermRechargeReport, N16, nullptr},
+        {PermConsumptionReport, N5, RzToolButton6},
+        {PermCollectionReport, N20, nullptr},
     };
     for (const Gate &g : gates) {
         if (!flags[g.flag])
@@ -305,12 +313,23 @@ bool TMAIN::ShowChildByCaption(const QString &caption)
 QMdiSubWindow *TMAIN::addChild(QWidget *child)
 {
     child->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *sub = mdiArea->addSubWindow(child);
+    // A child may name its title-bar buttons; the others get the usual ones.
+    Qt::WindowFlags flags;
+    if (const QVariant buttons = child->property("mdiButtons"); buttons.isValid())
+        flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowFlags(buttons.toInt());
+    QMdiSubWindow *sub = mdiArea->addSubWindow(child, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // Each child window names the place it opens at.
-    const QRect place = child->property("mdiGeometry").toRect();
-    if (place.isValid())
+    // Each child window names the place it opens at. The places were made for a
+    // 1024 x 768 screen: a child larger than the client area is shrunk to fit, its
+    // layout giving the difference to its grid, so nothing ends under a scroll bar.
+    QRect place = child->property("mdiGeometry").toRect();
+    if (place.isValid()) {
+        const QSize client = mdiArea->viewport()->size();
+        const QSize least = sub->minimumSizeHint();
+        place.setWidth(qMax(least.width(), qMin(place.width(), client.width() - place.x())));
+        place.setHeight(qMax(least.height(), qMin(place.height(), client.height() - place.y())));
         sub->setGeometry(place);
+    }
     sub->show();
     return sub;
 }

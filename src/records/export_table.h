@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
-#include <stdexcept>
+
+#include "core/error.h"
 
 class QIODevice;
 
@@ -29,13 +30,9 @@ struct ExportRows {
 enum class ExportFormat { Text = 1, Csv, Html, Rtf, Xls };
 
 // A file that could not be made, with a text for the operator.
-class ExportError : public std::runtime_error {
+class ExportError : public Error {
 public:
-    explicit ExportError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 namespace exporting {

@@ -7,6 +7,8 @@
 #include "sms/sms_text.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@ Tduanxin *duanxin = nullptr;
 namespace {
 const QString Title = QStringLiteral("提示");
 const int SignatureMaxBytes = 16;
+const QString BalanceUnknown = QStringLiteral("未知");
 
 const QString Notes = QStringLiteral(
     "   1、使用短信功能前，请确定该电脑可\r以上网。\r   2、在确定使用短信功能后，请联系软\r件开发公司购买短信。\r"
@@ -154,11 +156,12 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(100);
 
-    connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
+    ui::connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
+    ui::connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tduanxin::ShowSettings(QWidget *owner)
@@ -173,13 +176,6 @@ QString Tduanxin::EscapeSmsText(const QString &text) { return sms::EscapeSmsText
 void Tduanxin::ComposeSmsTail(const sms_settings_table::SmsSettings &settings)
 {
     Edit4->setText(Edit4->text() + sms::ComposeSmsTail(settings));
-}
-
-void Tduanxin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void Tduanxin::FormShow()
@@ -208,7 +204,9 @@ void Tduanxin::Timer1Timer()
         Button2Click();
     } catch (const std::exception &) {
         ui::error(this, Title, QStringLiteral("请检查电脑是否连接到了互联网！"));
-        close();
+        // The window stays open, so the automatic messages can still be switched off
+        // and the account changed while the gateway fails.
+        Edit5->setText(BalanceUnknown);
     }
 }
 

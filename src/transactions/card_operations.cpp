@@ -1,6 +1,7 @@
 #include "transactions/card_operations.h"
 
 #include "data/connection.h"
+#include "core/text.h"
 #include "data/ledger_table.h"
 
 namespace card_operations {
@@ -58,9 +59,15 @@ Stamp Stamp::now(const QString &handler)
     return Stamp{handler, t.date(), t.time()};
 }
 
+namespace in_transaction {
+
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
-    Transaction t(c);
+    issueNewCard(c, n, s, NewCardBooking{s.today, true, std::nullopt});
+}
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCardBooking &b)
+{
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
     card_table::Card k;
@@ -74,25 +81,77 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
     k.password = n.password;
     k.remark = n.holder.remark;
     card_table::insert(c, k);
-    ledger_table::insert(c, collectionRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.received, n.issueDate, s));
-    ledger_table::insert(c, ledgerRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.firstRecharge, n.received,
-                                      s.today, s));
+    const Holder &booked = b.records ? *b.records : n.holder;
+    if (b.collectionRow)
+        ledger_table::insert(c, collectionRow(n.cardNo, booked, ledger_table::category::NewCard, n.received, n.issueDate, s));
+    ledger_table::insert(c, ledgerRow(n.cardNo, booked, ledger_table::category::NewCard, n.firstRecharge, n.received,
+                                      b.ledgerDate, s));
+}
+
+Money recharge(Connection &c, const Recharge &r, const Stamp &s)
+{
+    const card_table::Card card = requireCard(c, r.cardNo);
+    // Kept holder data is written back as it is stored, so only the balance changes.
+    const Holder onCard = r.keepHolder ? Holder{card.name, card.sex, card.phone, card.unit, card.remark} : r.holder;
+    const Holder booked = r.keepHolder ? Holder{text::Trim(card.name), text::Trim(card.sex), text::Trim(card.phone),
+                                                text::Trim(card.unit), QString()}
+                                       : r.holder;
+    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, onCard.name, onCard.sex, onCard.phone,
+                                            onCard.unit, onCard.remark) < 1)
+        throw Refused(CardGoneText);
+    ledger_table::insert(c, collectionRow(r.cardNo, booked, ledger_table::category::Recharge, r.received, r.date, s));
+    ledger_table::insert(c, ledgerRow(r.cardNo, booked, ledger_table::category::Recharge, r.recharge, r.received,
+                                      r.date, s));
+    return card.balance + r.recharge;
+}
+
+card_table::Card removeCard(Connection &c, qint64 id)
+{
+    const auto card = card_table::findById(c, id);
+    if (!card)
+        throw Refused(CardDeletedMeanwhileText);
+    // The ledger carries the number as the windows write it: trimmed.
+    ledger_table::removeLedgerOfCard(c, text::Trim(card->cardNo));
+    if (card_table::removeById(c, id) != 1)
+        throw Refused(CardDeletedMeanwhileText);
+    return *card;
+}
+
+} // namespace in_transaction
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
+{
+    Transaction t(c);
+    in_transaction::issueNewCard(c, n, s);
     t.commit();
 }
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     Transaction t(c);
-    const card_table::Card card = requireCard(c, r.cardNo);
-    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, r.holder.name, r.holder.sex, r.holder.phone,
-                                            r.holder.unit, r.holder.remark) < 1)
-        throw Refused(CardGoneText);
-    ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
-    ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
-                                      r.date, s));
-    const Money after = card.balance + r.recharge;
+    const Money after = in_transaction::recharge(c, r, s);
     t.commit();
     return after;
+}
+
+Money deleteCard(Connection &c, qint64 id, const Stamp &s)
+{
+    Transaction t(c);
+    // The refund is the balance stored now, not the one a list showed.
+    const card_table::Card card = in_transaction::removeCard(c, id);
+    CollectionRow refund;
+    refund.cardNo = text::Trim(card.cardNo);
+    refund.name = text::Trim(card.name);
+    refund.phone = text::Trim(card.phone);
+    refund.remark = ledger_table::category::Recharge;   // "旧卡充值"
+    refund.amount = -card.balance;
+    refund.date = s.today;
+    refund.time = s.time;
+    refund.category = ledger_table::category::CardDeleted;
+    refund.handler = s.handler;
+    ledger_table::insert(c, refund);
+    t.commit();
+    return card.balance;
 }
 
 Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)
@@ -121,6 +180,70 @@ Money consume(Connection &c, const Purchase &p, const Stamp &s)
     ledger_table::insert(c, ledgerRow(card.cardNo, p.holder, ledger_table::category::Consume, p.amount, p.amount, p.date, s));
     t.commit();
     return card.balance - p.amount;
+}
+
+void modifyCard(Connection &c, qint64 id, const CardEdit &e)
+{
+    Transaction t(c);
+    const auto card = card_table::findById(c, id);
+    if (!card)
+        throw Refused(CardGoneText);
+    if (card_table::numberTakenByOther(c, e.cardNo, id))
+        throw Refused(NumberTakenText);
+    const Holder &h = e.holder;
+    if (card_table::rewriteCard(c, id, e.cardNo, h.name, h.sex, h.phone, h.unit, h.remark, e.issueDate) != 1)
+        throw Refused(CardGoneText);
+    // The ledger has no card id: its rows carry the number as the windows write it (trimmed).
+    ledger_table::rewriteHolderOfCard(c, text::Trim(card->cardNo), e.cardNo, h.name, h.sex, h.phone, h.unit);
+    t.commit();
+}
+
+Money deleteCards(Connection &c, const QList<qint64> &ids, const Stamp &s)
+{
+    Transaction t(c);
+    Money sum;
+    for (qint64 id : ids) {
+        card_table::Card card;
+        try {
+            card = in_transaction::removeCard(c, id);
+        } catch (const Refused &) {
+            throw Refused(BatchCardGoneText);
+        }
+        // The balance stored now, not the one the list showed.
+        const auto total = Money::add(sum, card.balance);
+        if (!total)
+            throw Refused(BatchSumOutOfRangeText);
+        sum = *total;
+    }
+    if (!sum.isZero()) {
+        CollectionRow refund;
+        refund.remark = BatchDeletionRemark;
+        refund.amount = -sum;
+        refund.date = s.today;
+        refund.time = s.time;
+        refund.category = ledger_table::category::Recharge;   // "旧卡充值"
+        refund.handler = s.handler;
+        ledger_table::insert(c, refund);
+    }
+    t.commit();
+    return sum;
+}
+
+PasswordChange changePassword(Connection &c, const QString &cardNo, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation)
+{
+    Transaction t(c);
+    const auto card = card_table::find(c, cardNo);
+    if (!card)
+        return PasswordChange::NoCard;
+    if (card->password != oldPassword)
+        return PasswordChange::WrongOldPassword;
+    if (newPassword != confirmation)
+        return PasswordChange::NewPasswordsDiffer;
+    if (card_table::setPassword(c, card->id, newPassword) != 1)
+        return PasswordChange::NoCard;
+    t.commit();
+    return PasswordChange::Changed;
 }
 
 } // namespace card_operations

@@ -44,11 +44,6 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void refreshCardList();
 };
 
 extern Txinzengka *xinzengka;

@@ -1,10 +1,14 @@
 #include "ui/application.h"
 
-#include "data/db_error.h"
-#include "ui/message_box.h"
+#include "core/dates.h"
+#include "ui/edit_conventions.h"
+#include "ui/fonts.h"
+#include "ui/guard.h"
+#include "ui/input_block.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QMetaObject>
 #include <QStyleFactory>
@@ -32,35 +36,42 @@ public:
 };
 } // namespace
 
-void Application::installKeyConventions(QCoreApplication *app)
+void Application::installWindowConventions(QCoreApplication *app)
 {
-    app->installEventFilter(new EnterPressesFocusedButton(app));
+    static const char *const Installed = "quenbyWindowConventions";
+    if (!app->property(Installed).toBool()) {
+        app->setProperty(Installed, true);
+        app->installEventFilter(new EnterPressesFocusedButton(app));
+        // While the SMS gateway is asked, the windows take no clicks and hold the keys.
+        sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
+    }
+    if (auto *gui = qobject_cast<QApplication *>(app))
+        ui::installEditConventions(gui);
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    installKeyConventions(this);
     setApplicationName(QStringLiteral("Quenby"));
     setQuitOnLastWindowClosed(false);
+    // The program speaks Chinese whatever the workstation's locale: its date and
+    // number formats for every widget, and Qt's own dialogs in Chinese.
+    QLocale::setDefault(dates::locale());
+    if (QLocale::system().language() != QLocale::Chinese)
+        setFont(fonts::chineseUi(font()));
     auto *qtZh = new QTranslator(this);
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         setStyle(fusion);
+    installWindowConventions(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DbError &e) {
-        ui::applicationError(ui::activeWindow(), e.message());
-    } catch (const std::exception &e) {
-        ui::applicationError(ui::activeWindow(), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ui::applicationError(ui::activeWindow(), QStringLiteral("未知错误"));
-    }
-    return false;
+    // The last resort for an event handler that didn't run through the guard.
+    bool handled = false;
+    ui::guard([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void Application::endProgram(int code)

@@ -1,5 +1,7 @@
 #include "ui/focus_chain.h"
 
+#include "ui/guard.h"
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -41,7 +43,7 @@ bool FocusChain::eventFilter(QObject *watched, QEvent *event)
         if (it != actions_.constEnd()) {
             const auto a = it->constFind(key);
             if (a != it->constEnd()) {
-                (*a)();
+                guard(*a);
                 return true;
             }
         }

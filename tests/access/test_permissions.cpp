@@ -18,19 +18,19 @@ private slots:
         operator_table::insertOperator(DM1->db(), QStringLiteral("0002"), QStringLiteral("张三"), QString(), none);
         loginAs(QStringLiteral("0002"));
 
-        QVERIFY(!permissions::HasPermission(12, permissions::RefuseModifyCard));
+        QVERIFY(!permissions::HasPermission(PermCardEditDelete, permissions::RefuseModifyCard));
         QCOMPARE(script.texts(), QStringList{permissions::RefuseModifyCard});
         QCOMPARE(script.messages().first().title, QStringLiteral("提示"));
         QCOMPARE(script.messages().first().icon, ui::Icon::Error);
 
-        operator_table::setFlag(DM1->db(), QStringLiteral("0002"), 12, true);
+        operator_table::setFlag(DM1->db(), QStringLiteral("0002"), PermCardEditDelete, true);
         script.clear();
-        QVERIFY(permissions::HasPermission(12, permissions::RefuseModifyCard));
+        QVERIFY(permissions::HasPermission(PermCardEditDelete, permissions::RefuseModifyCard));
         QVERIFY(script.messages().isEmpty());
 
         // NULL reads as no.
         Query::exec(DM1->db(), QStringLiteral("UPDATE 操作员 SET [12] = NULL WHERE 操作员 = '0002'"));
-        QVERIFY(!permissions::HasPermission(12, permissions::RefuseModifyCard));
+        QVERIFY(!permissions::HasPermission(PermCardEditDelete, permissions::RefuseModifyCard));
     }
 
     void flagOfAnUnknownOperatorIsNo()
@@ -38,7 +38,7 @@ private slots:
         ProgramFolder folder;
         UiScript script;
         loginAs(QStringLiteral("9999"));
-        QVERIFY(!permissions::HasPermission(6, permissions::RefuseNewCard));
+        QVERIFY(!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard));
         QCOMPARE(script.lastText(), permissions::RefuseNewCard);
     }
 
@@ -61,8 +61,8 @@ private slots:
         UiScript script;
         loginAs(code);
         // The flags play no part: an administrator without flags is still one.
-        for (int n = 1; n <= 13; ++n)
-            operator_table::setFlag(DM1->db(), operator_table::AdministratorCode, n, false);
+        for (Permission p : AllPermissions)
+            operator_table::setFlag(DM1->db(), operator_table::AdministratorCode, p, false);
         QCOMPARE(permissions::IsAdministrator(permissions::RefuseRestore), admin);
         QCOMPARE(script.texts(), admin ? QStringList{} : QStringList{permissions::RefuseRestore});
     }

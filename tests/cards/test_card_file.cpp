@@ -6,6 +6,7 @@
 #include "data/ledger_table.h"
 #include "data/operator_table.h"
 #include "support/program_folder.h"
+#include "support/window_fixture.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
 
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QInputMethodEvent>
+#include "support/builders.h"
+
 #include <QtTest>
 
 namespace {
@@ -72,22 +76,18 @@ QString snapshot()
     return s;
 }
 
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
+struct Fixture : ProgramRun {
     std::unique_ptr<Txinkafafang> w;
 
-    explicit Fixture(const QString &op = QStringLiteral("0001"))
+    explicit Fixture(const QString &op = QStringLiteral("0001")) : ProgramRun(op)
     {
-        loginAs(op);
         addCard({QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("东方公司"), QStringLiteral("0.1"), QStringLiteral("老客户")});
         addCard({QStringLiteral("A002"), QStringLiteral("李四"), QStringLiteral("西山厂"), QStringLiteral("0.2"), {}});
         addCard({QStringLiteral("A003 "), QStringLiteral("O'Brien"), QStringLiteral("东方分店"), QStringLiteral("50"), QString()});
         addCard({QStringLiteral("A004"), QStringLiteral("王_五"), QString(), QStringLiteral("0"), {}});
         w = std::make_unique<Txinkafafang>();
-        w->show();
+        showActive(w.get());
     }
-    ~Fixture() { Txinkafafang::dialogs() = {}; }
 
     void search(int item, const QString &typed)
     {
@@ -101,12 +101,23 @@ struct Fixture {
     }
 };
 
-void addOperator(const QString &code, std::initializer_list<int> flags)
+// Typed as an operator types: Latin keys one by one, Chinese through the input method.
+void typeInto(QWidget *w, const QString &text)
 {
-    operator_table::Flags f{};
-    for (int n : flags)
-        f[n] = true;
-    operator_table::insertOperator(DM1->db(), code, QStringLiteral("收银员"), QString(), f);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(w, &commit);
+        }
+    }
+}
+
+void addOperator(const QString &code, const QList<Permission> &rights)
+{
+    build::operatorAccount(code, rights, QString(), QStringLiteral("收银员"));
 }
 
 } // namespace
@@ -169,7 +180,7 @@ private slots:
         QCOMPARE(f.w->ComboBox3->currentText(), QStringLiteral("使用单位"));
     }
 
-    void typedFieldTextsFindNothing_data()
+    void fieldNotInTheListIsToldAndTheListStays_data()
     {
         QTest::addColumn<QString>("field");
         QTest::newRow("password") << "密码";
@@ -178,21 +189,31 @@ private slots:
         QTest::newRow("id") << "id";
         QTest::newRow("statement") << "卡号 like '%'; delete from 卡信息 where 卡号";
     }
-    void typedFieldTextsFindNothing()
+    void fieldNotInTheListIsToldAndTheListStays()
     {
         QFETCH(QString, field);
         Fixture f;
         f.search(0, QStringLiteral("A00"));   // the last good search
+        const QStringList shown = shownCards(*f.w);
+        QCOMPARE(shown.size(), 4);
         const QString before = snapshot();
-        f.w->ComboBox3->setEditText(field);
-        f.w->Edit8->setText(QStringLiteral("secret"));
-        f.w->BitBtn4->click();
-        QCOMPARE(f.w->DBGridEh1->rowCount(), 0);
+        f.w->ComboBox3->lineEdit()->selectAll();
+        typeInto(f.w->ComboBox3, field);
+        QCOMPARE(f.w->ComboBox3->currentText(), field);
+        QTest::mouseClick(f.w->BitBtn4, Qt::LeftButton);
+        QCOMPARE(f.script.texts(),
+                 QStringList{QStringLiteral("请从列表中选择查找的字段：卡号、姓名、性别、购卡单位、联系电话、备注！")});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(shownCards(*f.w), shown);
+        QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("4"));
         QCOMPARE(snapshot(), before);
-        QVERIFY(f.script.messages().isEmpty());
         // Another window's re-run uses the last good search.
         DM1->ADOQuery5->reopen();
-        QCOMPARE(shownCards(*f.w), (QStringList{"A004", "A003 ", "A002", "A001"}));
+        QCOMPARE(shownCards(*f.w), shown);
+        // A listed field searches again.
+        f.w->ComboBox3->setCurrentIndex(1);
+        f.w->Edit8->setText(QStringLiteral("李"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
     void deleteWritesTheRefund_data()
@@ -233,6 +254,26 @@ private slots:
         QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("3"));
     }
 
+    // An error inside a handler reaches the error box; the database and the window
+    // stay as they were and the window goes on working.
+    void failedDeletionChangesNothing()
+    {
+        Fixture f;
+        const QString before = snapshot();
+        const QStringList shown = shownCards(*f.w);
+        build::failingStatements(QStringLiteral("收款记录"), QStringLiteral("INSERT"), QStringLiteral("磁盘已满"));
+        f.w->N2->trigger();
+        QCOMPARE(f.script.messages().size(), 4);
+        QCOMPARE(f.script.messages().last().title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
+        QVERIFY(f.script.lastText().contains(QStringLiteral("磁盘已满")));
+        QVERIFY(!DM1->db().inTransaction());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(shownCards(*f.w), shown);
+        f.search(0, QStringLiteral("A002"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
+    }
+
     void deleteRefundsTheStoredBalance()
     {
         Fixture f;   // A004 (balance 0) is the current row
@@ -263,32 +304,34 @@ private slots:
     void commandsTestTheirFlags_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("flag");
+        QTest::addColumn<Permission>("flag");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("clearsWhenRefused");
         QTest::addColumn<bool>("clearsWhenAllowed");
         const QString newCard = QStringLiteral("对不起！您没有新增储值卡的权限！");
         const QString modify = QStringLiteral("对不起！您没有修改储值卡信息的权限!");
         const QString remove = QStringLiteral("对不起！您没有删除储值卡的权限!");
-        QTest::newRow("BitBtn5") << "BitBtn5" << 6 << newCard << false << true;
-        QTest::newRow("BitBtn3") << "BitBtn3" << 6 << newCard << false << true;
-        QTest::newRow("BitBtn6") << "BitBtn6" << 6 << newCard << true << true;
-        QTest::newRow("BitBtn1") << "BitBtn1" << 12 << remove << false << true;
-        QTest::newRow("BitBtn8") << "BitBtn8" << 12 << modify << false << false;
-        QTest::newRow("N1") << "N1" << 12 << modify << false << false;
-        QTest::newRow("double-click") << "dbl" << 12 << modify << false << false;
-        QTest::newRow("BitBtn9") << "BitBtn9" << 12 << remove << false << false;
-        QTest::newRow("N2") << "N2" << 12 << remove << false << false;
+        QTest::newRow("BitBtn5") << "BitBtn5" << PermNewCard << newCard << false << true;
+        QTest::newRow("BitBtn3") << "BitBtn3" << PermNewCard << newCard << false << true;
+        QTest::newRow("BitBtn6") << "BitBtn6" << PermNewCard << newCard << true << true;
+        QTest::newRow("BitBtn1") << "BitBtn1" << PermCardEditDelete << remove << false << true;
+        QTest::newRow("BitBtn8") << "BitBtn8" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("N1") << "N1" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("double-click") << "dbl" << PermCardEditDelete << modify << false << false;
+        QTest::newRow("BitBtn9") << "BitBtn9" << PermCardEditDelete << remove << false << false;
+        QTest::newRow("N2") << "N2" << PermCardEditDelete << remove << false << false;
     }
     void commandsTestTheirFlags()
     {
         QFETCH(QString, command);
-        QFETCH(int, flag);
+        QFETCH(Permission, flag);
         QFETCH(QString, refusal);
         QFETCH(bool, clearsWhenRefused);
         QFETCH(bool, clearsWhenAllowed);
         Fixture f(QStringLiteral("0002"));
-        addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13});
+        addOperator(QStringLiteral("0002"), {PermOperators, PermShopSettings, PermBackup, PermCardFile, PermCardPassword,
+                                             PermRecharge, PermConsume, PermRechargeReport, PermConsumptionReport,
+                                             PermCollectionReport, PermClearBalance});
         int opened = 0;
         auto &d = Txinkafafang::dialogs();
         d.newCard = d.batchIssue = d.import = d.modify = d.batchDelete = [&] { ++opened; };
@@ -327,7 +370,7 @@ private slots:
     {
         {
             Fixture f(QStringLiteral("0002"));
-            addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+            addOperator(QStringLiteral("0002"), build::allRights());
             f.w->BitBtn7->click();
             QCOMPARE(f.script.texts(), QStringList{QStringLiteral("对不起，只有系统管理员有此权限！")});
             QVERIFY(f.script.fileRequests().isEmpty());
@@ -346,7 +389,7 @@ private slots:
     void smsGroupCommandsAreForTheAdministrator()
     {
         Fixture f(QStringLiteral("0002"));
-        addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        addOperator(QStringLiteral("0002"), build::allRights());
         int opened = 0;
         auto &d = Txinkafafang::dialogs();
         d.smsSingle = d.smsGroup = d.smsReminder = [&] { ++opened; };

@@ -82,8 +82,7 @@ private slots:
         QCOMPARE(operator_table::name(c, QStringLiteral("0001")), QStringLiteral("系统管理员"));
         QCOMPARE(operator_table::storedPassword(c, QStringLiteral("0001")).value_or(QStringLiteral("?")), QString());
         const auto flags = operator_table::flags(c, QStringLiteral("0001"));
-        for (int n = 1; n <= 13; ++n)
-            QVERIFY2(flags[n], qPrintable(QString::number(n)));
+        QVERIFY(flags == PermissionFlags::all());
 
         QCOMPARE(Query::select(c, QStringLiteral("SELECT count(*) FROM 短信设置"))[0][0].toInt(), 1);
         const auto sms = sms_settings_table::read(c);
@@ -101,10 +100,10 @@ private slots:
         Connection &c = DM1->db();
         const QString evil = QStringLiteral("x' OR '1'='1");
         QCOMPARE(operator_table::name(c, evil), QString());
-        QVERIFY(!operator_table::flag(c, evil, 1));
+        QVERIFY(!operator_table::flag(c, evil, PermOperators));
         QVERIFY(!operator_table::storedPassword(c, evil).has_value());
-        operator_table::setFlag(c, evil, 1, false);
-        QVERIFY(operator_table::flag(c, QStringLiteral("0001"), 1));
+        operator_table::setFlag(c, evil, PermOperators, false);
+        QVERIFY(operator_table::flag(c, QStringLiteral("0001"), PermOperators));
 
         card_table::Card k;
         k.cardNo = QStringLiteral("A'1");

@@ -6,28 +6,24 @@
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "mainwindow/tmain.h"
+#include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
+#include "support/window_fixture.h"
 
 #include <memory>
 
-// A logged-in main window in a fresh program folder, with the two long-lived
-// dialogs it uses. Boxes and dialogs are answered by script.
-struct MainFixture {
-    explicit MainFixture(const QString &code = operator_table::AdministratorCode)
+// A logged-in main window in a fresh program folder, with the long-lived dialogs
+// of the run. Boxes and dialogs are answered by script.
+struct MainFixture : ProgramRun {
+    explicit MainFixture(const QString &code = operator_table::AdministratorCode) : ProgramRun(code)
     {
-        beifentishi = new Tbeifentishi;
-        guanyu = new Tguanyu;
         openWindow(code);
     }
     ~MainFixture()
     {
         window.reset();
         MAIN = nullptr;
-        delete beifentishi;
-        beifentishi = nullptr;
-        delete guanyu;
-        guanyu = nullptr;
     }
 
     // A fresh main window, as at the next start, logged in as code.
@@ -43,15 +39,10 @@ struct MainFixture {
         window->show();
     }
 
-    void addOperator(const QString &code, std::initializer_list<int> flagsOn)
+    void addOperator(const QString &code, const QList<Permission> &rights)
     {
-        operator_table::Flags f{};
-        for (int n : flagsOn)
-            f[n] = true;
-        operator_table::insertOperator(DM1->db(), code, QStringLiteral("操作员") + code, QString(), f);
+        build::operatorAccount(code, rights, QString(), QStringLiteral("操作员") + code);
     }
 
-    ProgramFolder folder;
-    UiScript script;
     std::unique_ptr<TMAIN> window;
 };

@@ -299,7 +299,7 @@ private slots:
         ledger_table::CollectionRow r;
         r.cardNo = QStringLiteral("A1");
         ledger_table::insert(db, r);
-        f.addOperator(QStringLiteral("0002"), {1});
+        f.addOperator(QStringLiteral("0002"), {PermOperators});
         operator_table::setPassword(db, operator_table::AdministratorCode, QStringLiteral("x"));
         Query::exec(db, QStringLiteral("UPDATE 短信设置 SET 签名 = '店', 充值发 = 1, 短信3 = 'x', 服务电话 = '123'"));
 
@@ -315,8 +315,7 @@ private slots:
         QCOMPARE(operator_table::storedPassword(db, operator_table::AdministratorCode).value_or(QStringLiteral("?")),
                  QString());
         const auto flags = operator_table::flags(db, operator_table::AdministratorCode);
-        for (int n = 1; n <= 13; ++n)
-            QVERIFY(flags[n]);
+        QVERIFY(flags == PermissionFlags::all());
         const auto sms = Query::select(db, QStringLiteral("SELECT 签名, 用户帐户, 充值发, 消费发, 散客消费发, 生日发, 欠费发, "
                                                           "备发1, 备发5, 充值短信, 短信3, 服务电话, 服务微信 FROM 短信设置"));
         QCOMPARE(sms.size(), 1);
@@ -339,7 +338,7 @@ private slots:
         MainFixture f;
         Connection &db = DM1->db();
         addCard(QStringLiteral("A1"));
-        f.addOperator(QStringLiteral("0002"), {1});
+        f.addOperator(QStringLiteral("0002"), {PermOperators});
         // The administrator's row cannot be written: the fifth step fails.
         db.executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 操作员 BEGIN SELECT RAISE(ABORT, '写入被拒绝'); END;"));
         f.window->N4->trigger();

@@ -3,6 +3,7 @@
 #include "cards/txinkafafang.h"
 #include "mainwindow/main_fixture.h"
 #include "transactions/txiaofei.h"
+#include "ui/data_grid.h"
 #include "ui/clock_label.h"
 #include "ui/marquee.h"
 
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -28,29 +30,26 @@ class MainWindowTest : public QObject {
 private slots:
     void loginEnablesTheCommandsOfTheFlags_data()
     {
-        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<QList<Permission>>("flags");
         QTest::addColumn<QStringList>("enabled");
         const QStringList all = {"N21", "N2", "N7", "N3", "N10", "N13", "N15", "N20", "N5", "N16",
                                  "RzToolButton1", "RzToolButton4", "RzToolButton5", "RzToolButton6"};
-        QTest::newRow("none") << QList<int>{} << QStringList{};
-        QTest::newRow("only 9") << QList<int>{9} << QStringList{"N16"};
-        QTest::newRow("only 10") << QList<int>{10} << QStringList{"N5", "RzToolButton6"};
-        QTest::newRow("6, 12, 13 are not read at login") << QList<int>{6, 12, 13} << QStringList{};
+        QTest::newRow("none") << QList<Permission>{} << QStringList{};
+        QTest::newRow("only 9") << QList<Permission>{PermRechargeReport} << QStringList{"N16"};
+        QTest::newRow("only 10") << QList<Permission>{PermConsumptionReport} << QStringList{"N5", "RzToolButton6"};
+        QTest::newRow("6, 12, 13 are not read at login") << QList<Permission>{PermNewCard, PermCardEditDelete, PermClearBalance} << QStringList{};
         QTest::newRow("card file and consumption")
-            << QList<int>{4, 8} << QStringList{"N10", "RzToolButton4", "N15", "RzToolButton1"};
-        QTest::newRow("all") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} << all;
+            << QList<Permission>{PermCardFile, PermConsume} << QStringList{"N10", "RzToolButton4", "N15", "RzToolButton1"};
+        QTest::newRow("all") << build::allRights() << all;
     }
     // Through the real login: the dialog's own controls and button.
     void loginEnablesTheCommandsOfTheFlags()
     {
-        QFETCH(QList<int>, flags);
+        QFETCH(QList<Permission>, flags);
         QFETCH(QStringList, enabled);
         ProgramFolder folder;
         UiScript script;
-        operator_table::Flags f{};
-        for (int n : flags)
-            f[n] = true;
-        operator_table::insertOperator(DM1->db(), QStringLiteral("0002"), QStringLiteral("张三"), QString(), f);
+        build::operatorAccount(QStringLiteral("0002"), flags, QString(), QStringLiteral("张三"));
 
         TMAIN window;
         MAIN = &window;
@@ -127,7 +126,7 @@ private slots:
         QFETCH(QString, refusal);
         MainFixture f;
         // Every flag does not make an administrator.
-        f.addOperator(QStringLiteral("0002"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        f.addOperator(QStringLiteral("0002"), build::allRights());
         f.openWindow(QStringLiteral("0002"));
         f.window->findChild<QAction *>(item)->trigger();
         QCOMPARE(f.script.messages().size(), 1);
@@ -184,6 +183,55 @@ private slots:
         QCOMPARE(w.mdiArea->findChildren<Txinkafafang *>().size(), 1);
         QCOMPARE(w.mdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("储值卡档案管理/新增储值卡"));
         QCOMPARE(w.mdiArea->activeSubWindow()->pos(), QPoint(0, 0));
+    }
+
+    // The places are made for a 1024 x 768 screen: the card file, wider than the client
+    // area there, is shrunk to fit and its grid takes the difference.
+    void childWindowsFitTheClientArea_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QSize>("cardFile");   // empty: shrunk to the client area
+        QTest::newRow("1024 x 768 screen") << QSize(1024, 738) << QSize();
+        QTest::newRow("larger screen") << QSize(1280, 994) << QSize(1034, 631);
+    }
+    void childWindowsFitTheClientArea()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(QSize, cardFile);
+        MainFixture f;
+        TMAIN &w = *f.window;
+        w.resize(mainSize);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        const QRect client(QPoint(0, 0), w.mdiArea->viewport()->size());
+
+        w.N10->trigger();
+        QMdiSubWindow *sub = w.mdiArea->activeSubWindow();
+        auto *cards = qobject_cast<Txinkafafang *>(sub->widget());
+        QVERIFY(cards);
+        QCoreApplication::processEvents();
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+        if (cardFile.isValid()) {
+            QCOMPARE(sub->width(), cardFile.width());
+            QVERIFY(sub->height() >= cardFile.height());   // never below what its controls need
+        } else {
+            QVERIFY2(client.contains(sub->geometry()), qPrintable(QStringLiteral("%1x%2").arg(sub->width()).arg(sub->height())));
+            QVERIFY(!w.mdiArea->horizontalScrollBar()->isVisible());
+            QVERIFY(!w.mdiArea->verticalScrollBar()->isVisible());
+            // The grid with its footer row and the exit button are all on screen.
+            for (QWidget *shown : {static_cast<QWidget *>(cards->DBGridEh1), static_cast<QWidget *>(cards->BitBtn2)}) {
+                const QRect r(shown->mapTo(w.mdiArea->viewport(), QPoint(0, 0)), shown->size());
+                QVERIFY2(client.contains(r), shown->objectName().toLatin1());
+            }
+        }
+        // The card file's title bar: system menu and minimise, no maximise.
+        QVERIFY(sub->windowFlags() & Qt::WindowSystemMenuHint);
+        QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        // A child that fits keeps its place and size.
+        w.N15->trigger();
+        QCOMPARE(w.mdiArea->activeSubWindow()->geometry(), QRect(320, 0, 612, 500));
     }
 
     void statusBarAndBackground()
@@ -265,8 +313,8 @@ private slots:
     void toolbarButtonRunsOnlyAnEnabledItem()
     {
         MainFixture f;
-        f.addOperator(QStringLiteral("0002"), {9});
-        f.addOperator(QStringLiteral("0003"), {10});
+        f.addOperator(QStringLiteral("0002"), {PermRechargeReport});
+        f.addOperator(QStringLiteral("0003"), {PermConsumptionReport});
         f.openWindow(QStringLiteral("0002"));
         QSignalSpy refused(f.window->N5, &QAction::triggered);
         f.window->RzToolButton6Click();

@@ -4,12 +4,13 @@
 #include "data/data_module.h"
 #include "data/operator_table.h"
 #include "data/query.h"
+#include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
-#include "support/sms_sender.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
+#include "support/window_fixture.h"
 #include "transactions/txinzengka.h"
 
 #include <QComboBox>
@@ -17,36 +18,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+Money m(const char *t) { return build::money(t); }
 
 void addCard(const QString &no, const QString &unit = QStringLiteral("一厂"))
 {
-    card_table::Card k;
-    k.cardNo = no;
-    k.name = QStringLiteral("张三");
-    k.unit = unit;
-    k.balance = m("10");
-    k.issueDate = QDate(2024, 1, 2);
-    card_table::insert(DM1->db(), k);
+    build::card({.no = no, .balance = "10", .sex = QString(), .unit = unit});
 }
 
 // The new-card dialog as the card file shows it, active so that focus moves for real.
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
-    Txinzengka *dialog;
-    Fixture()
-    {
-        loginAs(QStringLiteral("0002"));
-        dialog = new Txinzengka;
-        dialog->show();
-        dialog->activateWindow();
-        QTest::qWaitForWindowActive(dialog);
-    }
-    ~Fixture() { delete dialog; }
+struct Fixture : WindowFixture<Txinzengka> {
+    Fixture() : WindowFixture(xinzengka, QStringLiteral("0002")) {}
+    Txinzengka *const dialog = window;
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
     QWidget *focus() const { return dialog->focusWidget(); }
     // A complete, valid form for card N1, typed the way the operator types it.
@@ -249,7 +235,6 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         f.fill(phone);
         f.dialog->Edit3->setText(QStringLiteral("100.50"));
@@ -272,7 +257,6 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
         f.fill();
         f.dialog->BitBtn1->click();
@@ -294,20 +278,19 @@ private slots:
         QCOMPARE(pdfs.files().size(), 1);
         const QString text = PdfReceipts::text(pdfs.files()[0]);
         for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("新卡充值凭证"), QStringLiteral("N1"),
-                                        QStringLiteral("李四"), QStringLiteral("13900000000"), QStringLiteral("100"),
-                                        QStringLiteral("90"), QStringLiteral("谢谢惠顾")})
+                                        QStringLiteral("李四"), QStringLiteral("13900000000"), QStringLiteral("谢谢惠顾")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+        // Each amount beside its own label: swapped amounts must not pass.
+        for (const QString &labelled : {QStringLiteral("本次充值：\\s*100(\\s|$)"), QStringLiteral("实收金额：\\s*90(\\s|$)")})
+            QVERIFY2(QRegularExpression(labelled, QRegularExpression::MultilineOption).match(text).hasMatch(),
+                     qPrintable(labelled + QStringLiteral(" not in ") + text));
     }
 
     // The card file's "新增储值卡" shows the dialog; the card list shows the new card.
     void openedFromTheCardFile()
     {
         Fixture f;
-        operator_table::Flags flags{};
-        flags[4] = flags[6] = true;
-        operator_table::insertOperator(DM1->db(), QStringLiteral("0002"), QStringLiteral("王五"), QString(), flags);
-        xinzengka = f.dialog;
-        Txinkafafang::dialogs().newCard = [] { ui::showModal(xinzengka); };
+        build::operatorAccount(QStringLiteral("0002"), {PermCardFile, PermNewCard});
         Txinkafafang file;
         file.show();
         QCOMPARE(DM1->ADOQuery5->rowCount(), 0);
@@ -323,8 +306,6 @@ private slots:
         QCOMPARE(f.script.modalCount(), 1);
         QCOMPARE(DM1->ADOQuery5->rowCount(), 1);
         QCOMPARE(DM1->ADOQuery5->value(0, QStringLiteral("卡号")).toString(), QStringLiteral("N1"));
-        Txinkafafang::dialogs().newCard = {};
-        xinzengka = nullptr;
     }
 };
 

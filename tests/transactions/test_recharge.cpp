@@ -6,46 +6,38 @@
 #include "mainwindow/tmain.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
-#include "support/sms_sender.h"
+#include "support/window_fixture.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "transactions/card_search_panel.h"
+#include "import/tdaoru.h"
 #include "transactions/tchongzhi.h"
 #include "ui/data_grid.h"
+#include "ui/edit_conventions.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "support/builders.h"
+
 #include <QtTest>
 
 namespace {
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+Money m(const char *t) { return build::money(t); }
 
 void addCard(const QString &no, const char *balance, const QString &phone = QStringLiteral("13800000000"))
 {
-    card_table::Card k;
-    k.cardNo = no;
-    k.name = QStringLiteral("张三");
-    k.sex = QStringLiteral("男");
-    k.phone = phone;
-    k.unit = QStringLiteral("一厂");
-    k.balance = m(balance);
-    k.issueDate = QDate(2024, 1, 2);
-    k.remark = QStringLiteral("老卡");
-    card_table::insert(DM1->db(), k);
+    build::card({.no = no, .balance = balance, .phone = phone, .remark = QStringLiteral("老卡")});
 }
 
 Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
 
-void addOperator(const QString &code, std::initializer_list<int> flags)
+void addOperator(const QString &code, const QList<Permission> &rights)
 {
-    operator_table::Flags f{};
-    for (int n : flags)
-        f[n] = true;
-    operator_table::insertOperator(DM1->db(), code, QStringLiteral("收银员"), QString(), f);
+    build::operatorAccount(code, rights, QString(), QStringLiteral("收银员"));
 }
 
 const QString ClearQuestion =
@@ -53,21 +45,14 @@ const QString ClearQuestion =
 const QString ClearAboveOne = QStringLiteral("卡内余额大于1元，是否还要手动清除？请谨慎操作！");
 
 // The recharge dialog, shown and active so that focus moves for real.
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
-    Tchongzhi *dialog;
-    Fixture()
+struct Fixture : ProgramRun {
+    Tchongzhi *const dialog = chongzhi;
+    Fixture() : ProgramRun(QStringLiteral("0002"))
     {
-        addOperator(QStringLiteral("0002"), {7, 13});
-        addOperator(QStringLiteral("0003"), {7});
-        loginAs(QStringLiteral("0002"));
-        dialog = new Tchongzhi;
-        dialog->show();
-        dialog->activateWindow();
-        QTest::qWaitForWindowActive(dialog);
+        addOperator(QStringLiteral("0002"), {PermRecharge, PermClearBalance});
+        addOperator(QStringLiteral("0003"), {PermRecharge});
+        showActive(dialog);
     }
-    ~Fixture() { delete dialog; }
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
     QWidget *focus() const { return dialog->focusWidget(); }
     // The card reader types the number and Enter.
@@ -252,6 +237,8 @@ private slots:
         QTest::keyClicks(f.dialog->Edit4, QStringLiteral("1x00"));
         Fixture::enter(f.dialog->Edit4);
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100"));
+        QCOMPARE(f.dialog->Edit5->selectedText(), QStringLiteral("100"));   // reached by Enter
+        QTest::keyClick(f.dialog->Edit5, Qt::Key_End);
         QTest::keyClicks(f.dialog->Edit5, QStringLiteral("a.5"));
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100.5"));
 
@@ -260,6 +247,35 @@ private slots:
         QCOMPARE(f.script.lastText(), QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！"));
         QVERIFY(f.dialog->Edit1->text().isEmpty() && f.dialog->Edit3->text().isEmpty());
         QCOMPARE(f.focus(), f.dialog->Edit1);
+    }
+
+    void nextSwipeReplacesTheNumberAndTheAmount()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        addCard(QStringLiteral("B2"), "20");
+        auto type = [](const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+        };
+        f.dialog->Edit1->setFocus();
+        type(QStringLiteral("A1"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("100"));
+        // Back to the number with the keys; the reader's next swipe replaces it.
+        for (int i = 0; i < 10 && f.focus() != f.dialog->Edit1; ++i)
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.focus(), f.dialog->Edit1);
+        type(QStringLiteral("B2"));
+        press(Qt::Key_Return);
+        QVERIFY(f.script.messages().isEmpty());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("B2"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("20"));
+        // The amount still stands, selected, so the next amount typed replaces it.
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("50"));
+        QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("50"));
     }
 
     void automaticMessage_data()
@@ -278,7 +294,6 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "10", phone);
         f.swipe(QStringLiteral("A1"));
@@ -302,7 +317,6 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
         addCard(QStringLiteral("A1"), "10");
         f.swipe(QStringLiteral("A1"));
@@ -442,16 +456,20 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->setText(QStringLiteral("A1"));
+        QDialog *shown = nullptr;
+        f.script.onModal([&shown](QDialog *d) {
+            shown = d;
+            return int(QDialog::Rejected);
+        });
         f.dialog->SpeedButton3->click();
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        QCOMPARE(f.script.modalCount(), 0);
+        QCOMPARE(shown, static_cast<QDialog *>(daoru1));
     }
 
     void shownByTheMainWindow()
     {
         Fixture f;
         TMAIN window;
-        chongzhi = f.dialog;
         f.dialog->hide();
         QDialog *shown = nullptr;
         f.script.onModal([&shown](QDialog *d) {
@@ -460,7 +478,6 @@ private slots:
         });
         window.N13Click();
         QCOMPARE(shown, f.dialog);
-        chongzhi = nullptr;
     }
 };
 

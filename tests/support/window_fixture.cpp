@@ -1,0 +1,13 @@
+#include "support/window_fixture.h"
+
+#include <QTest>
+#include <QWidget>
+
+ProgramRun::ProgramRun(const QString &code) { loginAs(code); }
+
+void ProgramRun::showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QTest::qWaitForWindowActive(w);
+}
