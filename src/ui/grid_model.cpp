@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/money_total.h"
+#include "data/db_error.h"
 #include "data/query.h"
 
 #include <algorithm>
@@ -420,24 +421,29 @@ void GridModel::computeFooters()
             break;
         case GridColumn::Footer::Sum: {
             // Exact over all rows; a total that Money can't hold is said, never wrapped.
-            MoneyTotal total;
-            const int f = fieldIndex_[c];
-            if (f >= 0) {
-                const RowStore &s = query_->store();
-                for (int r = 0; r < n; ++r) {
-                    switch (s.type(r, f)) {
-                    case RowStore::Null:
-                        break;
-                    case RowStore::Integer:
-                        total.add(s.integer(r, f));
-                        break;
-                    default:
-                        total.add(field::money(s.value(r, f)));
+            // A stored value that is no amount (a fraction, a text, one out of range)
+            // can't be summed: its error is shown in place of the sum.
+            QString text;
+            try {
+                MoneyTotal total;
+                if (const int f = fieldIndex_[c]; f >= 0) {
+                    const RowStore &s = query_->store();
+                    for (int r = 0; r < n; ++r) {
+                        const RowStore::Type t = s.type(r, f);
+                        if (t == RowStore::Null)
+                            continue;
+                        if (t == RowStore::Integer && Money::fromUnits(s.integer(r, f)).inRange())
+                            total.add(s.integer(r, f));
+                        else
+                            total.add(field::money(s.value(r, f)));
                     }
                 }
+                const auto sum = total.value();
+                text = sum ? sum->toString() : overflowText();
+            } catch (const DbError &e) {
+                text = e.message();
             }
-            const auto sum = total.value();
-            footers_.append(sum ? sum->toString() : overflowText());
+            footers_.append(text);
             break;
         }
         }

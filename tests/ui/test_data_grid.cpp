@@ -1,6 +1,7 @@
 #include "core/dates.h"
 #include "data/card_table.h"
 #include "data/data_module.h"
+#include "data/db_error.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
@@ -241,6 +242,36 @@ private slots:
         QCOMPARE(grid.footerText(2), sum);
         q.removeRow(0);
         QCOMPARE(grid.footerText(2), withoutNewest);
+    }
+
+    // A stored value that is no amount can't be summed: the footer says why, the
+    // rows still show.
+    void sumOverSomethingThatIsNoAmountSaysSo_data()
+    {
+        QTest::addColumn<QString>("value");   // an SQL literal, as another program would have stored it
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("fraction") << "1.5" << QVariant(1.5);
+        QTest::newRow("text") << "'abc'" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("out of range") << "10000000000000000" << QVariant(10000000000000000LL);
+    }
+    void sumOverSomethingThatIsNoAmountSaysSo()
+    {
+        QFETCH(QString, value);
+        QFETCH(QVariant, read);
+        QString why;
+        try {
+            field::money(read);
+        } catch (const DbError &e) {
+            why = e.message();
+        }
+        QVERIFY(!why.isEmpty());
+        Fixture f({{"K1", "a", "1"}});
+        f.q.setSql(QStringLiteral("SELECT 'K1' AS 卡号, 'a' AS 姓名, 20000 AS 金额 UNION ALL SELECT 'K2', 'b', ") + value);
+        f.q.open();
+        QCOMPARE(f.grid.rowCount(), 2);
+        QCOMPARE(f.grid.footerText(1), QStringLiteral("2"));
+        QCOMPARE(f.grid.footerText(2), why);
+        QCOMPARE(selectedCard(f.grid), QStringLiteral("K1"));
     }
 
     // Chinese names sort by pinyin; empty cells come first, and last when reversed.
