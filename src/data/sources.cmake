@@ -1,6 +1,7 @@
 list(APPEND CORE_SOURCES
   ${AREA_DIR}/connection.cpp
   ${AREA_DIR}/query.cpp
+  ${AREA_DIR}/row_store.cpp
   ${AREA_DIR}/data_module.cpp
   ${AREA_DIR}/operator_table.cpp
   ${AREA_DIR}/sms_settings_table.cpp
