@@ -2,25 +2,39 @@
 
 #include "core/dates.h"
 #include "core/money.h"
+#include "core/money_total.h"
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/ledger_table.h"
 
+#include <cstdint>
+#include <new>
 #include <sqlite3.h>
 
 namespace collection_report {
 namespace {
 
-// Adds exactly in a range far wider than Money's, so the sum never depends on the
-// order of the rows; only the sum itself has to fit in Money's range.
+// The state of one money_sum: SQLite hands it out zeroed; the total is made at the first amount.
 struct SumState {
-    __int128 units;
     bool any;
+    MoneyTotal total;
 };
+
+// SQLite aligns its memory for 8 bytes; the total needs 16. Without bytes: the state
+// made before, or null when there was none.
+SumState *sumState(sqlite3_context *ctx, bool make)
+{
+    constexpr std::uintptr_t Align = alignof(SumState);
+    void *raw = sqlite3_aggregate_context(ctx, make ? int(sizeof(SumState) + Align) : 0);
+    if (!raw)
+        return nullptr;
+    const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + Align - 1) & ~(Align - 1);
+    return reinterpret_cast<SumState *>(at);
+}
 
 void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    SumState *s = sumState(ctx, true);
     if (!s) {
         sqlite3_result_error_nomem(ctx);
         return;
@@ -30,8 +44,9 @@ void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     case SQLITE_NULL:
         return;
     case SQLITE_INTEGER:
-        s->any = true;
-        s->units += sqlite3_value_int64(v);
+        if (!s->any)
+            new (s) SumState{true, MoneyTotal()};
+        s->total.add(qint64(sqlite3_value_int64(v)));
         return;
     default: {
         const QByteArray message =
@@ -46,14 +61,14 @@ void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void sumFinal(sqlite3_context *ctx)
 {
-    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    const SumState *s = sumState(ctx, false);
     if (!s || !s->any) {
         sqlite3_result_null(ctx);
-    } else if (s->units < -Money::MaxUnits || s->units > Money::MaxUnits) {
+    } else if (const auto sum = s->total.value()) {
+        sqlite3_result_int64(ctx, sum->units());
+    } else {
         const QByteArray text = Overflow.toUtf8();
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_result_int64(ctx, qint64(s->units));
     }
 }
 
@@ -90,17 +105,16 @@ QString sumText(const QVariant &sum)
 
 QString totalText(const QList<QVariant> &sums)
 {
-    __int128 total = 0;
+    MoneyTotal total;
     for (const QVariant &v : sums) {
         if (v.isNull())
             continue;
         if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
             return Overflow;
-        total += v.toLongLong();
+        total.add(qint64(v.toLongLong()));
     }
-    if (total < -Money::MaxUnits || total > Money::MaxUnits)
-        return Overflow;
-    return Money::fromUnits(qint64(total)).toString();
+    const auto sum = total.value();
+    return sum ? sum->toString() : Overflow;
 }
 
 Statements statements(Category category, const std::optional<QDate> &from, const std::optional<QDate> &to)
