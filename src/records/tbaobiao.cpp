@@ -1,7 +1,6 @@
 #include "records/tbaobiao.h"
 
 #include "core/dates.h"
-#include "core/money.h"
 #include "data/collection_report.h"
 #include "data/data_module.h"
 #include "records/record_pieces.h"
@@ -270,6 +269,8 @@ void Tbaobiao::BitBtn3Click()
     std::unique_ptr<QPrinter> printer = receipt_output::newPrinter();
     if (!printer)
         return;
+    // Print queues name their output after the job.
+    printer->setDocName(Caption + u'-' + content.prepared.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     printer->setFullPage(true);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                        QPageLayout::Millimeter));
