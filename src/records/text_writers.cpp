@@ -209,7 +209,9 @@ void writeFile(const QString &path, ExportFormat format, const ExportRows &rows)
     auto failed = [&] { return ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path, f.errorString())); };
     // A sheet is made whole first, so one that can't hold the list is refused before any file is made.
     const QByteArray sheet = format == ExportFormat::Xls ? toXls(rows) : QByteArray();
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a write cut short (a full disk) shows in its count: a buffered
+    // QSaveFile would commit the part that was written.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw failed();
     try {
         Output out(f);

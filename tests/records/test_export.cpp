@@ -1,5 +1,6 @@
 #include "records/export_grid.h"
 #include "records/export_table.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "data/data_module.h"
@@ -419,6 +420,32 @@ private slots:
         script.clear();
         ExportGridToFile(&grid, dialog, QStringLiteral("默认名"));
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // A disk that fills up while the list is written: the export fails whole, no file
+    // cut short is left under the name, and nothing says it worked.
+    void fullDiskLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("txt") << int(ExportFormat::Text);
+        QTest::newRow("csv") << int(ExportFormat::Csv);
+        QTest::newRow("htm") << int(ExportFormat::Html);
+        QTest::newRow("rtf") << int(ExportFormat::Rtf);
+        QTest::newRow("xls") << int(ExportFormat::Xls);
+    }
+    void fullDiskLeavesNoFile()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.out"));
+        ExportTable t = sample();
+        for (int i = 0; i < 40; ++i)
+            t.rows.append({QStringLiteral("B%1").arg(i), QStringLiteral("赵六"), QStringLiteral("西城"), QStringLiteral("12.5")});
+        {
+            FileSizeLimit full(200);
+            QVERIFY_THROWS_EXCEPTION(ExportError, exporting::writeFile(path, ExportFormat(format), t));
+        }
+        QVERIFY(!QFile::exists(path));
     }
 
     void unwritableFileIsReported()
