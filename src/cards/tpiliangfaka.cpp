@@ -228,6 +228,8 @@ void Tpiliangfaka::BitBtn1Click()
     } catch (const Refusal &e) {
         Edit4->clear();
         return refuse(e.message(), Edit4);
+    } catch (const DatabaseGone &) {
+        throw;   // the guard ends the program
     } catch (const Error &e) {
         Edit4->clear();
         ui::applicationError(this, e.message());

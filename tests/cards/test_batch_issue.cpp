@@ -2,6 +2,7 @@
 #include "cards/tpiliangfaka.h"
 #include "cards/txinkafafang.h"
 #include "data/card_table.h"
+#include "data/connection.h"
 #include "data/data_module.h"
 #include "data/query.h"
 #include "support/builders.h"
@@ -9,6 +10,7 @@
 #include "support/window_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -248,6 +250,28 @@ private slots:
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("5"));
         QCOMPARE(f.dialog->Edit8->text(), QStringLiteral(" 王五 "));
         QVERIFY(!DM1->db().inTransaction());
+    }
+
+    // Another workstation restored the database: this copy's file is gone. The save
+    // shows the connection error and the program ends, rather than running on.
+    void databaseReplacedMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        f.fill();
+        const QString db = DM1->db().path();
+        const QString restored = f.folder.file(QStringLiteral("restored.mdb"));
+        QVERIFY(QFile::copy(db, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(db).constData()), 0);
+
+        f.save();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        Connection fresh;
+        QVERIFY(fresh.open(db, Connection::configuredKey()));
+        QVERIFY(!card_table::exists(fresh, QStringLiteral("VIP0001")));
     }
 
     void typingRules()
