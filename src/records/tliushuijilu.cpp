@@ -2,6 +2,7 @@
 
 #include "access/permissions.h"
 #include "data/data_module.h"
+#include "data/db_error.h"
 #include "records/record_pieces.h"
 #include "transactions/card_operations.h"
 #include "ui/confirm.h"
@@ -109,6 +110,8 @@ void Tliushuijilu::BitBtn3Click()
         ui::error(this, Title, e.message());
         q->reopen();
         return;
+    } catch (const DatabaseGone &) {
+        throw;   // the guard ends the program
     } catch (const Error &e) {
         ui::applicationError(this, e.message());
         q->reopen();

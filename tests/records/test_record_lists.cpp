@@ -451,6 +451,30 @@ private slots:
         QCOMPARE(shown(g), listAfter);
     }
 
+    // Another workstation restored the database: this copy's file is gone. The deletion
+    // shows the connection error and the program ends, rather than running on.
+    void databaseReplacedMeanwhileEndsTheProgram()
+    {
+        ListRun<Tliushuijilu> f;
+        DataGrid *g = f.window->DBGridEh1;
+        clickRow(g, rowOf(g, QStringLiteral("A001/12.5")));
+        const QString db = DM1->db().path();
+        const QString restored = f.folder.file(QStringLiteral("restored.mdb"));
+        QVERIFY(QFile::copy(db, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(db).constData()), 0);
+
+        f.window->BitBtn3->click();
+        QCOMPARE(f.script.messages().size(), 4);
+        QCOMPARE(f.script.lastText(), QStringLiteral("无法连接到指定的数据库！请重试！"));
+        QCOMPARE(f.script.messages().last().title, QStringLiteral("错误"));
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        Connection fresh;
+        QVERIFY(fresh.open(db, Connection::configuredKey()));
+        QCOMPARE(Query::select(fresh, QStringLiteral("SELECT COUNT(*) FROM 流水 WHERE 操作类别 = '刷卡消费'"))[0][0].toInt(), 3);
+    }
+
     // A purchase whose card is gone is still deleted; no card is written.
     void purchaseOfAMissingCard()
     {
