@@ -1,5 +1,6 @@
 #include "app/long_lived_windows.h"
 
+#include "access/txiugaicaozuoyuan.h"
 #include "cards/txinkafafang.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
@@ -25,6 +26,7 @@ void LongLivedWindows::create(T *&global)
 LongLivedWindows::LongLivedWindows()
 {
     // The program's fixed order; a new long-lived dialog joins at its place here.
+    create(xiugaicaozuoyuan);
     create(guanyu);
     create(mima);
     create(duanxin);   // SMS settings and the program's SMS sender
