@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QMetaObject>
 #include <QStyleFactory>
@@ -29,6 +30,19 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Password fields echo "*", as on the shop's workstations.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 void Application::installKeyConventions(QCoreApplication *app)
@@ -45,7 +59,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        setStyle(fusion);
+        setStyle(new ProgramStyle(fusion));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
