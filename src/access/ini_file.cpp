@@ -109,9 +109,13 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             lines_.insert(end, entry);
         }
     }
+    // A character GBK can't carry would be stored as "?": write nothing instead.
+    const auto bytes = text::toGbkExactly(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!bytes)
+        return false;
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(text::toGbk(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.write(*bytes);
     return f.commit();
 }

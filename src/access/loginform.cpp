@@ -7,6 +7,8 @@
 #include "data/data_module.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,31 +37,16 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
 
     RzGroupBox1 = new QGroupBox(this);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
-    auto label = [this](const char *name, const QString &caption, int top) {
-        auto *l = new QLabel(caption, RzGroupBox1);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(12, top + 3, 70, 20);
-        return l;
-    };
-    Label1 = label("Label1", QStringLiteral("操作员编号"), 16);
-    cbusername = new QComboBox(RzGroupBox1);
-    cbusername->setObjectName(QStringLiteral("cbusername"));
+    cbusername = ui::control<QComboBox>(RzGroupBox1, "cbusername", {88, 16, 164, 24});
     cbusername->setEditable(true);
     cbusername->setInsertPolicy(QComboBox::NoInsert);
-    cbusername->setGeometry(88, 16, 164, 24);
-    Label4 = label("Label4", QStringLiteral("操作员姓名"), 46);
-    Edit1 = new QLineEdit(RzGroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = ui::control<QLineEdit>(RzGroupBox1, "Edit1", {88, 46, 164, 24});
     Edit1->setReadOnly(true);
-    Edit1->setGeometry(88, 46, 164, 24);
-    Label2 = label("Label2", QStringLiteral("操作员密码"), 76);
-    edtpassword = new QLineEdit(RzGroupBox1);
-    edtpassword->setObjectName(QStringLiteral("edtpassword"));
+    edtpassword = ui::control<QLineEdit>(RzGroupBox1, "edtpassword", {88, 76, 164, 24});
     edtpassword->setEchoMode(QLineEdit::Password);
-    edtpassword->setGeometry(88, 76, 164, 24);
-    Label1->setBuddy(cbusername);
-    Label4->setBuddy(Edit1);
-    Label2->setBuddy(edtpassword);
+    Label1 = ui::label(RzGroupBox1, "Label1", QStringLiteral("操作员编号"), cbusername, {12, 19, 70, 20});
+    Label4 = ui::label(RzGroupBox1, "Label4", QStringLiteral("操作员姓名"), Edit1, {12, 49, 70, 20});
+    Label2 = ui::label(RzGroupBox1, "Label2", QStringLiteral("操作员密码"), edtpassword, {12, 79, 70, 20});
 
     Label3 = new QLabel(Hint, RzGroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -72,25 +59,20 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
     Label16->setCursor(Qt::PointingHandCursor);
     Label16->setAccessibleName(QStringLiteral("不再提示"));
     Label16->hide();
-    connect(Label16, &QLabel::linkActivated, this, &Tloginform::Label16Click);
+    ui::connect(Label16, &QLabel::linkActivated, this, &Tloginform::Label16Click);
 
-    button1 = new QPushButton(QStringLiteral("登陆"), this);
-    button1->setObjectName(QStringLiteral("button1"));
-    button2 = new QPushButton(QStringLiteral("退出"), this);
-    button2->setObjectName(QStringLiteral("button2"));
-    for (QPushButton *b : {button1, button2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    connect(button1, &QPushButton::clicked, this, &Tloginform::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &Tloginform::Button2Click);
-    connect(cbusername, &QComboBox::currentTextChanged, this, &Tloginform::cbusernameChange);
+    button1 = ui::button(this, "button1", QStringLiteral("登陆"));
+    button2 = ui::button(this, "button2", QStringLiteral("退出"));
+    ui::connect(button1, &QPushButton::clicked, this, &Tloginform::Button1Click);
+    ui::connect(button2, &QPushButton::clicked, this, &Tloginform::Button2Click);
+    ui::connect(cbusername, &QComboBox::currentTextChanged, this, &Tloginform::cbusernameChange);
 
     cbusername->installEventFilter(this);
     edtpassword->installEventFilter(this);
     setTabOrder(cbusername, Edit1);
     setTabOrder(Edit1, edtpassword);
     setLayoutTall(true);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tloginform::setLayoutTall(bool tall)
@@ -107,13 +89,6 @@ void Tloginform::setLayoutTall(bool tall)
 }
 
 QString Tloginform::CurrentOperator() const { return currentSession().code; }
-
-void Tloginform::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void Tloginform::FormShow()
 {

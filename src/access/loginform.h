@@ -49,7 +49,6 @@ public slots:
     void Label16Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

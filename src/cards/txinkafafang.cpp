@@ -136,7 +136,7 @@ void Txinkafafang::buildControls()
     N4 = ui::action(PopupMenu2, "N4", QStringLiteral("发送提醒充值短信"));
     RzMenuButton1->setMenu(PopupMenu2);
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+    ui::connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(p)); });
 
     auto *left = new QVBoxLayout;

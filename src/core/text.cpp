@@ -24,6 +24,30 @@ QByteArray toGbk(const QString &s)
     return enc.encode(s);
 }
 
+std::optional<QByteArray> toGbkExactly(const QString &s)
+{
+    QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+    if (!enc.isValid())
+        return std::nullopt;
+    QByteArray bytes = enc.encode(s);
+    if (enc.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
+QString notInGbk(const QString &s)
+{
+    QString missing;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        const QString c = s.mid(i, n);
+        if (!toGbkExactly(c) && !missing.contains(c))
+            missing += c;
+        i += n;
+    }
+    return missing;
+}
+
 QString fromGbk(const QByteArray &bytes)
 {
     QStringDecoder dec("GBK");

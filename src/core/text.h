@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace text {
 
@@ -9,8 +10,13 @@ namespace text {
 // characters) and nothing else; QString::trimmed() follows another rule.
 QString Trim(const QString &s);
 
-// The text in GBK, the code page of the shop's files and of byte-counting rules.
+// The text in GBK, the code page of the shop's files and of byte-counting rules;
+// a character GBK can't carry becomes "?".
 QByteArray toGbk(const QString &s);
+// The same, or nothing when a character can't be carried (a file must not change it).
+std::optional<QByteArray> toGbkExactly(const QString &s);
+// The characters of s that GBK can't carry, each once, in order of appearance.
+QString notInGbk(const QString &s);
 QString fromGbk(const QByteArray &bytes);
 int gbkLength(const QString &s);
 

@@ -1,4 +1,6 @@
 #include "mainwindow/tbeifentishi.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,18 +27,12 @@ Tbeifentishi::Tbeifentishi(QWidget *parent) : QDialog(parent)
     Label1->setFont(f);
     Label1->setStyleSheet(QStringLiteral("color: blue;"));
 
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("再次备份"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("不手动备份"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("下次不提醒备份"));
-    connect(BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tbeifentishi::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("再次备份"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("不手动备份"));
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("下次不提醒备份"));
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tbeifentishi::BitBtn2Click);
+    ui::connect(BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
@@ -47,12 +43,7 @@ Tbeifentishi::Tbeifentishi(QWidget *parent) : QDialog(parent)
     column->addSpacing(8);
     column->addLayout(buttons);
     column->setContentsMargins(16, 12, 16, 12);
-}
-
-void Tbeifentishi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 // Closing with the close box counts as no further copy.

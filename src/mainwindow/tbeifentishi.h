@@ -28,8 +28,6 @@ public slots:
     void BitBtn2Click();
     void BitBtn3Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Tbeifentishi *beifentishi;

@@ -11,6 +11,8 @@
 #include "ui/fonts.h"
 #include "ui/marquee.h"
 #include "ui/message_box.h"
+#include "ui/form.h"
+#include "ui/guard.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -90,9 +92,8 @@ void TMAIN::buildMenus()
         return m;
     };
     auto item = [this](QMenu *m, const char *name, const QString &caption, void (TMAIN::*slot)()) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        QAction *a = ui::action(m, name, caption);
+        ui::connect(a, &QAction::triggered, this, slot);
         return a;
     };
 
@@ -143,7 +144,7 @@ void TMAIN::buildToolbar()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setMinimumHeight(34);
-        connect(b, &QToolButton::clicked, this, slot);
+        ui::connect(b, &QToolButton::clicked, this, slot);
         RzToolbar1->addWidget(b);
         return b;
     };

@@ -1,7 +1,6 @@
 #include "sms/gateway_client.h"
 
 #include "config.h"
-#include "sms/input_block.h"
 #include "sms/soap_envelope.h"
 
 #include <QDeadlineTimer>
@@ -41,8 +40,17 @@ QString gatewayAddress()
     return fromEnvironment.isEmpty() ? QStringLiteral(QUENBY_DEFAULT_SMS_GATEWAY) : fromEnvironment;
 }
 
+namespace {
+WaitScopeFactory &waitScope()
+{
+    static WaitScopeFactory f;
+    return f;
+}
+} // namespace
+
 Deadlines deadlines() { return sharedDeadlines(); }
 void setDeadlines(Deadlines d) { sharedDeadlines() = d; }
+void setWaitScope(WaitScopeFactory factory) { waitScope() = std::move(factory); }
 
 GatewayClient::GatewayClient(QObject *parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
 
@@ -68,7 +76,7 @@ GatewayClient::HttpAnswer GatewayClient::transfer(const QUrl &url, const QByteAr
         connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
-        UserInputBlock block;
+        const auto scope = waitScope() ? waitScope()() : nullptr;
         loop.exec();
     }
     if (!reply->isFinished()) {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -27,6 +29,15 @@ struct Deadlines {
 };
 Deadlines deadlines();
 void setDeadlines(Deadlines d);   // tests shorten them
+
+// What the program does for as long as a call waits: the windows take no input
+// meanwhile. The user interface hands it in; by default a call waits plainly.
+class WaitScope {
+public:
+    virtual ~WaitScope() = default;
+};
+using WaitScopeFactory = std::function<std::unique_ptr<WaitScope>()>;
+void setWaitScope(WaitScopeFactory factory);
 
 // The client of the gateway's web service. Each call is synchronous: it waits
 // in a local event loop with the operator's input dropped, until the answer,

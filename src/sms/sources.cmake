@@ -2,7 +2,6 @@ list(APPEND CORE_SOURCES
   ${AREA_DIR}/gateway_client.cpp
   ${AREA_DIR}/service_description.cpp
   ${AREA_DIR}/soap_envelope.cpp
-  ${AREA_DIR}/input_block.cpp
   ${AREA_DIR}/sms_text.cpp
 )
 list(APPEND WIDGET_SOURCES

@@ -7,6 +7,8 @@
 #include "sms/sms_text.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,11 +155,12 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(100);
 
-    connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::connect(Timer1, &QTimer::timeout, this, &Tduanxin::Timer1Timer);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tduanxin::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tduanxin::BitBtn2Click);
+    ui::connect(Button1, &QPushButton::clicked, this, &Tduanxin::Button1Click);
+    ui::connect(Button2, &QPushButton::clicked, this, &Tduanxin::Button2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tduanxin::ShowSettings(QWidget *owner)
@@ -173,13 +175,6 @@ QString Tduanxin::EscapeSmsText(const QString &text) { return sms::EscapeSmsText
 void Tduanxin::ComposeSmsTail(const sms_settings_table::SmsSettings &settings)
 {
     Edit4->setText(Edit4->text() + sms::ComposeSmsTail(settings));
-}
-
-void Tduanxin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void Tduanxin::FormShow()

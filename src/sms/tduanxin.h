@@ -75,9 +75,6 @@ public slots:
     // Balance of the account in Edit7/Edit6 into Edit5; throws sms::GatewayError.
     void Button2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool refuse(QLineEdit *field, const QString &text);
 };

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "ui/data_grid.h"
+#include "ui/guard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,9 +14,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchButtonName, QWidget *parent)
-    : QGroupBox(QStringLiteral("请鼠标双击选中的储值卡"), parent)
+CardSearchPanel::CardSearchPanel(Host host, QWidget *parent)
+    : QGroupBox(QStringLiteral("请鼠标双击选中的储值卡"), parent), TrimSearchText(host == Host::Recharge)
 {
+    const bool consumption = host == Host::Consumption;
+    const QStringList fields =
+        consumption ? QStringList{QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
+                                  QStringLiteral("购卡单位")}
+                    : QStringList{QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                  QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")};
     setObjectName(QStringLiteral("GroupBox4"));
     setAutoFillBackground(true);   // it lies over the window's fields
     auto *lay = new QVBoxLayout(this);
@@ -34,7 +41,7 @@ CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchBu
     Edit8->setObjectName(QStringLiteral("Edit8"));
     Label11->setBuddy(Edit8);
     SearchButton = new QPushButton(QStringLiteral("查找"), GroupBox3);
-    SearchButton->setObjectName(QString::fromLatin1(searchButtonName));
+    SearchButton->setObjectName(consumption ? QStringLiteral("BitBtn3") : QStringLiteral("BitBtn2"));
     BitBtn5 = new QPushButton(QStringLiteral("关闭"), GroupBox3);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     for (QPushButton *b : {SearchButton, BitBtn5})
@@ -50,7 +57,6 @@ CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchBu
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序"));
     DBGridEh1->setAccessibleName(QStringLiteral("DBGridEh1"));
-    const bool consumption = fields.contains(QStringLiteral("购卡单位"));
     using C = GridColumn;
     DBGridEh1->setColumns({
         {QStringLiteral("卡号"), QStringLiteral("卡号"), 80, Qt::AlignCenter, C::Kind::Text, C::Footer::Text, QStringLiteral("合计数量")},
@@ -65,15 +71,15 @@ CardSearchPanel::CardSearchPanel(const QStringList &fields, const char *searchBu
     DBGridEh1->setQuery(DM1->ADOQuery9);
     lay->addWidget(DBGridEh1, 1);
 
-    connect(SearchButton, &QPushButton::clicked, this, &CardSearchPanel::search);
-    connect(Edit8, &QLineEdit::textChanged, this, &CardSearchPanel::search);
-    connect(Edit8, &QLineEdit::returnPressed, this, &CardSearchPanel::search);
-    connect(BitBtn5, &QPushButton::clicked, this, [this] {
+    ui::connect(SearchButton, &QPushButton::clicked, this, &CardSearchPanel::search);
+    ui::connect(Edit8, &QLineEdit::textChanged, this, &CardSearchPanel::search);
+    ui::connect(Edit8, &QLineEdit::returnPressed, this, &CardSearchPanel::search);
+    ui::connect(BitBtn5, &QPushButton::clicked, this, [this] {
         hide();
         emit closed();
     });
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { emit cardTaken(currentCardNo(), true); });
-    connect(DBGridEh1, &DataGrid::enterPressed, this, [this] { emit cardTaken(currentCardNo(), false); });
+    ui::connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { emit cardTaken(currentCardNo(), true); });
+    ui::connect(DBGridEh1, &DataGrid::enterPressed, this, [this] { emit cardTaken(currentCardNo(), false); });
     reset();
 }
 

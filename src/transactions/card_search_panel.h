@@ -15,7 +15,9 @@ class QPushButton;
 class CardSearchPanel : public QGroupBox {
     Q_OBJECT
 public:
-    CardSearchPanel(const QStringList &fields, const char *searchButtonName, QWidget *parent);
+    // The two windows that carry the panel, each with its own fields and columns.
+    enum class Host { Recharge, Consumption };
+    CardSearchPanel(Host host, QWidget *parent);
 
     QGroupBox *GroupBox3;
     QComboBox *ComboBox1;
@@ -26,7 +28,7 @@ public:
     DataGrid *DBGridEh1;
 
     // The recharge searches with the text trimmed, the consumption as typed.
-    bool TrimSearchText = false;
+    const bool TrimSearchText;
 
     // Shows the panel, focuses the grid and runs the search with an empty text.
     void open();

@@ -16,6 +16,8 @@
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 Tchongzhi *chongzhi = nullptr;
@@ -54,82 +55,37 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     Label7->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     grid->addWidget(Label7, 0, 1, 1, 2);
 
-    int row = 1;
-    auto label = [&](const QString &caption, QWidget *field) {
-        auto *l = new QLabel(caption, form);
-        l->setBuddy(field);
-        grid->addWidget(l, row, 0);
-    };
-    auto edit = [form](const char *name) {
-        auto *e = new QLineEdit(form);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto button = [form](QPushButton *&b, const char *name, const QString &caption) {
-        b = new QPushButton(caption, form);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    auto yuan = [&] { grid->addWidget(new QLabel(QStringLiteral("元"), form), row, 2); };
-
-    Edit1 = edit("Edit1");
+    ui::FieldRows rows(form, grid, 1);
+    Edit1 = rows.add<QLineEdit>("Edit1", QStringLiteral("卡  号"));
     Edit1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    label(QStringLiteral("卡  号"), Edit1);
-    grid->addWidget(Edit1, row, 1);
-    button(SpeedButton1, "SpeedButton1", QStringLiteral("模糊查找卡号"));
-    grid->addWidget(SpeedButton1, row++, 2);
-    button(BitBtn1, "BitBtn1", QStringLiteral("手动清除卡内余额"));
-    grid->addWidget(BitBtn1, row++, 1, 1, 2);
-    Edit7 = edit("Edit7");
-    label(QStringLiteral("姓   名"), Edit7);
-    grid->addWidget(Edit7, row++, 1);
-    ComboBox2 = new QComboBox(form);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    SpeedButton1 = ui::button(form, "SpeedButton1", QStringLiteral("模糊查找卡号"));
+    rows.besideLast(SpeedButton1);
+    BitBtn1 = ui::button(form, "BitBtn1", QStringLiteral("手动清除卡内余额"));
+    grid->addWidget(BitBtn1, rows.takeRow(), 1, 1, 2);
+    Edit7 = rows.add<QLineEdit>("Edit7", QStringLiteral("姓   名"));
+    ComboBox2 = rows.add<QComboBox>("ComboBox2", QStringLiteral("性   别"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    label(QStringLiteral("性   别"), ComboBox2);
-    grid->addWidget(ComboBox2, row++, 1);
-    Edit9 = edit("Edit9");
-    label(QStringLiteral("联系电话"), Edit9);
-    grid->addWidget(Edit9, row++, 1);
-    Edit2 = edit("Edit2");
-    label(QStringLiteral("购卡单位"), Edit2);
-    grid->addWidget(Edit2, row++, 1);
-    Edit3 = edit("Edit3");
+    Edit9 = rows.add<QLineEdit>("Edit9", QStringLiteral("联系电话"));
+    Edit2 = rows.add<QLineEdit>("Edit2", QStringLiteral("购卡单位"));
+    Edit3 = rows.add<QLineEdit>("Edit3", QStringLiteral("卡内余额"), QStringLiteral("元"));
     Edit3->setReadOnly(true);
-    label(QStringLiteral("卡内余额"), Edit3);
-    grid->addWidget(Edit3, row, 1);
-    yuan();
-    ++row;
-    Edit4 = edit("Edit4");
+    Edit4 = rows.add<QLineEdit>("Edit4", QStringLiteral("本次充值"), QStringLiteral("元"));
     Edit4->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    label(QStringLiteral("本次充值"), Edit4);
-    grid->addWidget(Edit4, row, 1);
-    yuan();
-    ++row;
-    Edit5 = edit("Edit5");
-    label(QStringLiteral("实收金额"), Edit5);
-    grid->addWidget(Edit5, row, 1);
-    yuan();
-    ++row;
-    Memo1 = new QPlainTextEdit(form);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Edit5 = rows.add<QLineEdit>("Edit5", QStringLiteral("实收金额"), QStringLiteral("元"));
+    Memo1 = ui::control<QPlainTextEdit>(form, "Memo1");
     Memo1->setMaximumHeight(60);
     Memo1->setTabChangesFocus(true);
-    label(QStringLiteral("备   注"), Memo1);
-    grid->addWidget(Memo1, row++, 1, 1, 2);
-    DateTimePicker1 = new QDateEdit(form);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    rows.add(QStringLiteral("备   注"), Memo1, QString(), 2);
+    DateTimePicker1 = rows.add<QDateEdit>("DateTimePicker1", QStringLiteral("充值日期"));
     DateTimePicker1->setCalendarPopup(true);
-    label(QStringLiteral("充值日期"), DateTimePicker1);
-    grid->addWidget(DateTimePicker1, row++, 1);
     auto *buttons = new QHBoxLayout;
-    button(BitBtn4, "BitBtn4", QStringLiteral("确定充值"));
-    button(SpeedButton2, "SpeedButton2", QStringLiteral("退出"));
+    BitBtn4 = ui::button(form, "BitBtn4", QStringLiteral("确定充值"));
+    SpeedButton2 = ui::button(form, "SpeedButton2", QStringLiteral("退出"));
     buttons->addWidget(BitBtn4);
     buttons->addWidget(SpeedButton2);
-    grid->addLayout(buttons, row++, 0, 1, 3);
-    grid->setRowStretch(row, 1);
+    grid->addLayout(buttons, rows.takeRow(), 0, 1, 3);
+    grid->setRowStretch(rows.takeRow(), 1);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -146,26 +102,15 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     Label13->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     right->addWidget(Label13);
     right->addStretch(1);
-    SpeedButton3 = new QPushButton(QStringLiteral("导入EXCEL表格批量充值"), GroupBox1);
-    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    SpeedButton3->setAutoDefault(false);
+    SpeedButton3 = ui::button(GroupBox1, "SpeedButton3", QStringLiteral("导入EXCEL表格批量充值"));
     right->addWidget(SpeedButton3);
 
-    auto hidden = [&edit](const char *name) {
-        QLineEdit *e = edit(name);
-        e->setAccessibleName(QString::fromLatin1(name));
-        e->hide();
-        return e;
-    };
-    Edit6 = hidden("Edit6");
-    Edit10 = hidden("Edit10");
-    Edit11 = hidden("Edit11");
+    Edit6 = ui::hiddenField(form, "Edit6");
+    Edit10 = ui::hiddenField(form, "Edit10");
+    Edit11 = ui::hiddenField(form, "Edit11");
 
-    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                     QStringLiteral("联系电话"), QStringLiteral("使用单位"), QStringLiteral("备注")},
-                                    "BitBtn2", this);
+    GroupBox4 = new CardSearchPanel(CardSearchPanel::Host::Recharge, this);
     GroupBox4->setGeometry(456, 8, 436, 544);
-    GroupBox4->TrimSearchText = true;
 
     ui::installAmountFilter(Edit4);
     ui::installAmountFilter(Edit5);
@@ -180,20 +125,14 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
     });
     keys->chain({Edit7, ComboBox2, Edit9, Edit2, Edit4, Edit5, Memo1, BitBtn4});
 
-    connect(BitBtn4, &QPushButton::clicked, this, &Tchongzhi::BitBtn4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tchongzhi::BitBtn1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tchongzhi::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Tchongzhi::SpeedButton2Click);
-    connect(SpeedButton3, &QPushButton::clicked, this, &Tchongzhi::SpeedButton3Click);
-    connect(GroupBox4, &CardSearchPanel::cardTaken, this, &Tchongzhi::TakeSearchedCard);
-    connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
-}
-
-void Tchongzhi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    ui::connect(BitBtn4, &QPushButton::clicked, this, &Tchongzhi::BitBtn4Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tchongzhi::BitBtn1Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Tchongzhi::SpeedButton1Click);
+    ui::connect(SpeedButton2, &QPushButton::clicked, this, &Tchongzhi::SpeedButton2Click);
+    ui::connect(SpeedButton3, &QPushButton::clicked, this, &Tchongzhi::SpeedButton3Click);
+    ui::connect(GroupBox4, &CardSearchPanel::cardTaken, this, &Tchongzhi::TakeSearchedCard);
+    ui::connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tchongzhi::FormShow()

@@ -57,9 +57,6 @@ public slots:
     void SpeedButton3Click();
     void TakeSearchedCard(const QString &cardNo, bool byDoubleClick);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void clearFields(bool keepNumber = false);
     void showCard(const card_table::Card &card);

@@ -6,18 +6,19 @@
 #include "transactions/receipt_layout.h"
 #include "transactions/receipt_output.h"
 #include "ui/dialogs.h"
+#include "ui/focus_chain.h"
+#include "ui/form.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <stdexcept>
 
@@ -83,48 +84,28 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(600, 445);
 
-    auto label = [this](const char *name, const QString &caption, QRect geometry, QWidget *buddy) {
-        auto *l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(geometry);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto named = [](QWidget *w, const char *name, QRect geometry) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(geometry);
-    };
-
-    Edit1 = new QLineEdit(this);
-    named(Edit1, "Edit1", {80, 10, 220, 24});
-    Label1 = label("Label1", QStringLiteral("店铺名称"), {10, 13, 68, 20}, Edit1);
-    Memo1 = new QPlainTextEdit(this);
-    named(Memo1, "Memo1", {80, 40, 220, 50});
-    Label2 = label("Label2", QStringLiteral("滚动字幕"), {10, 43, 68, 20}, Memo1);
-    Edit4 = new QLineEdit(this);
-    named(Edit4, "Edit4", {80, 98, 190, 24});
-    Label3 = label("Label3", QStringLiteral("背景图片"), {10, 101, 68, 20}, Edit4);
-    Button1 = new QPushButton(QStringLiteral("..."), this);
-    named(Button1, "Button1", {274, 98, 26, 24});
+    Edit1 = ui::control<QLineEdit>(this, "Edit1", {80, 10, 220, 24});
+    Label1 = ui::label(this, "Label1", QStringLiteral("店铺名称"), Edit1, {10, 13, 68, 20});
+    Memo1 = ui::control<QPlainTextEdit>(this, "Memo1", {80, 40, 220, 50});
+    Label2 = ui::label(this, "Label2", QStringLiteral("滚动字幕"), Memo1, {10, 43, 68, 20});
+    Edit4 = ui::control<QLineEdit>(this, "Edit4", {80, 98, 190, 24});
+    Label3 = ui::label(this, "Label3", QStringLiteral("背景图片"), Edit4, {10, 101, 68, 20});
+    Button1 = ui::button(this, "Button1", QStringLiteral("..."), {274, 98, 26, 24});
     Button1->setAccessibleName(QStringLiteral("选择背景图片"));
-    Memo2 = new QPlainTextEdit(this);
-    named(Memo2, "Memo2", {80, 130, 220, 56});
-    Label4 = label("Label4", QStringLiteral("小票尾部\n文字"), {10, 133, 68, 40}, Memo2);
-    RzSpinner1 = new QSpinBox(this);
-    named(RzSpinner1, "RzSpinner1", {100, 196, 60, 24});
+    Memo2 = ui::control<QPlainTextEdit>(this, "Memo2", {80, 130, 220, 56});
+    Label4 = ui::label(this, "Label4", QStringLiteral("小票尾部\n文字"), Memo2, {10, 133, 68, 40});
+    RzSpinner1 = ui::control<QSpinBox>(this, "RzSpinner1", {100, 196, 60, 24});
     RzSpinner1->setRange(0, 100);
     RzSpinner1->setSingleStep(1);
-    Label5 = label("Label5", QStringLiteral("小票同时打印"), {10, 199, 88, 20}, RzSpinner1);
-    Label6 = new QLabel(QStringLiteral("份"), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(165, 199, 20, 20);
-    CheckBox1 = new QCheckBox(QStringLiteral("打印小票"), this);
-    named(CheckBox1, "CheckBox1", {205, 197, 95, 22});
+    Label5 = ui::label(this, "Label5", QStringLiteral("小票同时打印"), RzSpinner1, {10, 199, 88, 20});
+    Label6 = ui::label(this, "Label6", QStringLiteral("份"), nullptr, {165, 199, 20, 20});
+    CheckBox1 = ui::control<QCheckBox>(this, "CheckBox1", {205, 197, 95, 22});
+    CheckBox1->setText(QStringLiteral("打印小票"));
 
-    auto radioGroup = [this, named](const char *name, const QString &caption, QRect geometry, const QStringList &items,
-                                    QButtonGroup **group) {
-        auto *box = new QGroupBox(caption, this);
-        named(box, name, geometry);
+    auto radioGroup = [this](const char *name, const QString &caption, QRect geometry, const QStringList &items,
+                             QButtonGroup **group) {
+        auto *box = ui::control<QGroupBox>(this, name, geometry);
+        box->setTitle(caption);
         *group = new QButtonGroup(box);
         const int w = (geometry.width() - 10) / int(items.size());
         for (int i = 0; i < items.size(); ++i) {
@@ -140,69 +121,37 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
     RadioGroup1Items->button(1)->setChecked(true);
     RadioGroup2 = radioGroup("RadioGroup2", QStringLiteral("打印是否预览"), {10, 286, 290, 52},
                              {QStringLiteral("预览后打印"), QStringLiteral("不预览直接打印")}, &RadioGroup2Items);
-    CheckBox2 = new QCheckBox(QStringLiteral("显示登陆界面“登陆后修改密码”的提示"), this);
-    named(CheckBox2, "CheckBox2", {10, 346, 290, 22});
-    CheckBox3 = new QCheckBox(QStringLiteral("显示退出时”再次手动备份“的提示"), this);
-    named(CheckBox3, "CheckBox3", {10, 372, 290, 22});
+    CheckBox2 = ui::control<QCheckBox>(this, "CheckBox2", {10, 346, 290, 22});
+    CheckBox2->setText(QStringLiteral("显示登陆界面“登陆后修改密码”的提示"));
+    CheckBox3 = ui::control<QCheckBox>(this, "CheckBox3", {10, 372, 290, 22});
+    CheckBox3->setText(QStringLiteral("显示退出时”再次手动备份“的提示"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("说明"), this);
-    named(GroupBox1, "GroupBox1", {312, 6, 278, 388});
-    Memo3 = new QPlainTextEdit(Help, GroupBox1);
-    named(Memo3, "Memo3", {8, 22, 262, 358});
+    GroupBox1 = ui::control<QGroupBox>(this, "GroupBox1", {312, 6, 278, 388});
+    GroupBox1->setTitle(QStringLiteral("说明"));
+    Memo3 = ui::control<QPlainTextEdit>(GroupBox1, "Memo3", {8, 22, 262, 358});
+    Memo3->setPlainText(Help);
     Memo3->setReadOnly(true);
     Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo3->setAccessibleName(QStringLiteral("Memo3"));
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    named(BitBtn1, "BitBtn1", {130, 406, 90, 28});
-    BitBtn3 = new QPushButton(QStringLiteral("小票打印测试"), this);
-    named(BitBtn3, "BitBtn3", {250, 406, 110, 28});
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    named(BitBtn2, "BitBtn2", {390, 406, 90, 28});
-    for (QPushButton *b : {Button1, BitBtn1, BitBtn2, BitBtn3}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    connect(BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn3Click);
-    connect(Button1, &QPushButton::clicked, this, &Tdayinshezhi::Button1Click);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"), {130, 406, 90, 28});
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("小票打印测试"), {250, 406, 110, 28});
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"), {390, 406, 90, 28});
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn2Click);
+    ui::connect(BitBtn3, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn3Click);
+    ui::connect(Button1, &QPushButton::clicked, this, &Tdayinshezhi::Button1Click);
 
     limitBytes(Memo1, MemoBytes);
     limitBytes(Memo2, MemoBytes);
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Edit4),
-                       static_cast<QWidget *>(Memo2)})
-        w->installEventFilter(this);
-}
-
-void Tdayinshezhi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-bool Tdayinshezhi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget *next = nullptr;
-            if (watched == Edit1)
-                next = Memo1;
-            else if (watched == Memo1)
-                next = Edit4;
-            else if (watched == Edit4)
-                next = RadioGroup1Items->checkedButton() ? RadioGroup1Items->checkedButton() : RadioGroup1Items->button(0);
-            else if (watched == Memo2)
-                next = RzSpinner1;
-            if (next) {
-                next->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    auto *keys = new ui::FocusChain(this);
+    keys->link(Edit1, Memo1);
+    keys->link(Memo1, Edit4);
+    keys->on(Edit4, Qt::Key_Return, [this] {
+        QAbstractButton *width = RadioGroup1Items->checkedButton();
+        ui::FocusChain::focus(width ? width : RadioGroup1Items->button(0));
+    });
+    keys->link(Memo2, RzSpinner1);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tdayinshezhi::FormShow()
@@ -245,6 +194,11 @@ void Tdayinshezhi::BitBtn1Click()
         Edit1->setFocus();
         return;
     }
+    if (!fitsTheFile({{QStringLiteral("店铺名称"), Edit1, name},
+                      {QStringLiteral("滚动字幕"), Memo1, Memo1->toPlainText()},
+                      {QStringLiteral("背景图片"), Edit4, Edit4->text()},
+                      {QStringLiteral("小票尾部文字"), Memo2, Memo2->toPlainText()}}))
+        return;
     try {
         write(key::ShopName, name);
         write(key::Slogan, Memo1->toPlainText());
@@ -270,6 +224,20 @@ void Tdayinshezhi::BitBtn1Click()
     ui::information(this, Title, QStringLiteral("保存成功！"));
 }
 
+bool Tdayinshezhi::fitsTheFile(const QList<FieldText> &fields)
+{
+    // The settings file is GBK text: a character it can't carry would come back as "?".
+    for (const FieldText &f : fields) {
+        const QString missing = text::notInGbk(f.value);
+        if (missing.isEmpty())
+            continue;
+        ui::error(this, Title, QStringLiteral("“%1”中的字符“%2”无法保存，请删除后再保存！").arg(f.caption, missing));
+        f.field->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void Tdayinshezhi::Button1Click()
 {
     ui::FileDialogRequest request;
@@ -284,6 +252,8 @@ void Tdayinshezhi::Button1Click()
 void Tdayinshezhi::ApplyBackground()
 {
     // The picture is stored and shown at once, even if the dialog is left unsaved.
+    if (!fitsTheFile({{QStringLiteral("背景图片"), Edit4, Edit4->text()}}))
+        return;
     settings::writeText(settings::key::Background, Edit4->text());
     if (MAIN)
         MAIN->loadBackground(Edit4->text());

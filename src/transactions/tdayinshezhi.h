@@ -52,9 +52,14 @@ public slots:
     void BitBtn3Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+private:
+    struct FieldText {
+        QString caption;
+        QWidget *field;
+        QString value;
+    };
+    // False, with a message naming the field, when a text can't be stored as it stands.
+    bool fitsTheFile(const QList<FieldText> &fields);
 };
 
 extern Tdayinshezhi *dayinshezhi;

@@ -4,12 +4,13 @@
 #include "access/settings.h"
 #include "ui/dialogs.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 Thuiyuancanshu *huiyuancanshu = nullptr;
@@ -52,20 +53,14 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget *parent) : QDialog(parent)
     BitBtn2->setGeometry(170, 124, 90, 28);
     for (QPushButton *b : {BitBtn1, BitBtn2})
         b->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn2Click);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Thuiyuancanshu::BitBtn2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 int Thuiyuancanshu::radioGroup1Index() const { return group1_->checkedId(); }
 int Thuiyuancanshu::radioGroup2Index() const { return group2_->checkedId(); }
 void Thuiyuancanshu::setRadioGroup1Index(int i) { group1_->button(i)->setChecked(true); }
-
-void Thuiyuancanshu::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void Thuiyuancanshu::FormShow()
 {

@@ -36,9 +36,6 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QButtonGroup *group1_;
     QButtonGroup *group2_;

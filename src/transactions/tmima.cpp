@@ -3,11 +3,12 @@
 #include "access/permissions.h"
 #include "core/text.h"
 #include "ui/focus_chain.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 Tmima *mima = nullptr;
 
@@ -38,29 +39,16 @@ Tmima::Tmima(QWidget *parent) : QDialog(parent)
     Label2->setGeometry(24, 54, 340, 100);
     Label2->setAccessibleName(QStringLiteral("Label2"));
 
-    auto button = [this](const char *name, const QString &caption, int left, int width) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setGeometry(left, 166, width, 28);
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("确定"), 24, 90);
-    BitBtn2 = button("BitBtn2", QStringLiteral("退出"), 130, 90);
-    SpeedButton1 = button("SpeedButton1", QStringLiteral("取消密码验证"), 236, 114);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmima::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tmima::BitBtn2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tmima::SpeedButton1Click);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"), {24, 166, 90, 28});
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"), {130, 166, 90, 28});
+    SpeedButton1 = ui::button(this, "SpeedButton1", QStringLiteral("取消密码验证"), {236, 166, 114, 28});
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Tmima::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Tmima::BitBtn2Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Tmima::SpeedButton1Click);
 
     auto *keys = new ui::FocusChain(this);
     keys->on(Edit1, Qt::Key_Return, [this] { BitBtn1->click(); });
-}
-
-void Tmima::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Tmima::FormShow()

@@ -30,8 +30,6 @@ public slots:
     void BitBtn2Click();
     void SpeedButton1Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Tmima *mima;

@@ -20,6 +20,8 @@
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -29,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -62,54 +63,26 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     Label6->setStyleSheet(QStringLiteral("color: red;"));
     grid->addWidget(Label6, 1, 1, 1, 3);
 
-    int row = 2;
-    auto field = [&](const char *name, const QString &caption, bool readOnly, int column = 0) {
-        auto *label = new QLabel(caption, GroupBox1);
-        auto *edit = new QLineEdit(GroupBox1);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(readOnly);
-        label->setBuddy(edit);
-        grid->addWidget(label, row, column);
-        grid->addWidget(edit, row, column + 1);
-        return edit;
-    };
-    Edit1 = field("Edit1", QStringLiteral("卡   号"), false);
+    ui::FieldRows rows(GroupBox1, grid, 2);
+    Edit1 = rows.add<QLineEdit>("Edit1", QStringLiteral("卡   号"));
     Edit1->setEchoMode(QLineEdit::Password);
-    SpeedButton1 = new QPushButton(QStringLiteral("模糊查找卡号"), GroupBox1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    grid->addWidget(SpeedButton1, row, 2);
-    ++row;
-    Edit7 = field("Edit7", QStringLiteral("卡内金额"), true);
-    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
-    ++row;
-    Edit4 = field("Edit4", QStringLiteral("姓   名"), true);
-    Edit5 = field("Edit5", QStringLiteral("性   别"), true, 2);
-    ++row;
-    Edit11 = field("Edit11", QStringLiteral("联系电话"), true);
-    Edit9 = field("Edit9", QStringLiteral("购卡单位"), true, 2);
-    ++row;
-    Edit3 = field("Edit3", QStringLiteral("本次消费"), false);
-    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
-    ++row;
-    Edit2 = field("Edit2", QStringLiteral("卡内余额"), true);
-    grid->addWidget(new QLabel(QStringLiteral("元"), GroupBox1), row, 2);
-    ++row;
-    auto *memoLabel = new QLabel(QStringLiteral("备   注"), GroupBox1);
-    Memo1 = new QPlainTextEdit(GroupBox1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    SpeedButton1 = ui::button(GroupBox1, "SpeedButton1", QStringLiteral("模糊查找卡号"));
+    rows.besideLast(SpeedButton1);
+    Edit7 = rows.add<QLineEdit>("Edit7", QStringLiteral("卡内金额"), QStringLiteral("元"));
+    Edit4 = rows.add<QLineEdit>("Edit4", QStringLiteral("姓   名"));
+    Edit5 = rows.addBeside<QLineEdit>("Edit5", QStringLiteral("性   别"));
+    Edit11 = rows.add<QLineEdit>("Edit11", QStringLiteral("联系电话"));
+    Edit9 = rows.addBeside<QLineEdit>("Edit9", QStringLiteral("购卡单位"));
+    Edit3 = rows.add<QLineEdit>("Edit3", QStringLiteral("本次消费"), QStringLiteral("元"));
+    Edit2 = rows.add<QLineEdit>("Edit2", QStringLiteral("卡内余额"), QStringLiteral("元"));
+    for (QLineEdit *e : {Edit7, Edit4, Edit5, Edit11, Edit9, Edit2})
+        e->setReadOnly(true);
+    Memo1 = ui::control<QPlainTextEdit>(GroupBox1, "Memo1");
     Memo1->setMaximumHeight(60);
     Memo1->setTabChangesFocus(true);
-    memoLabel->setBuddy(Memo1);
-    grid->addWidget(memoLabel, row, 0);
-    grid->addWidget(Memo1, row, 1, 1, 3);
-    ++row;
-    auto *dateLabel = new QLabel(QStringLiteral("消费日期"), GroupBox1);
-    DateTimePicker1 = new QDateEdit(GroupBox1);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    rows.add(QStringLiteral("备   注"), Memo1, QString(), 3);
+    DateTimePicker1 = rows.add<QDateEdit>("DateTimePicker1", QStringLiteral("消费日期"));
     DateTimePicker1->setCalendarPopup(true);
-    dateLabel->setBuddy(DateTimePicker1);
-    grid->addWidget(dateLabel, row, 0);
-    grid->addWidget(DateTimePicker1, row, 1);
 
     QFont amountFont = Edit3->font();
     amountFont.setPixelSize(18);
@@ -117,34 +90,22 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     for (QLineEdit *e : {Edit1, Edit7, Edit3, Edit2})
         e->setFont(amountFont);
 
-    Edit6 = new QLineEdit(this);
-    Edit6->setObjectName(QStringLiteral("Edit6"));
-    Edit6->hide();
-    Edit10 = new QLineEdit(this);
-    Edit10->setObjectName(QStringLiteral("Edit10"));
-    Edit10->hide();
+    Edit6 = ui::hiddenField(this, "Edit6");
+    Edit10 = ui::hiddenField(this, "Edit10");
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存(F2)"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(150, 418, 120, 36);
-    SpeedButton2 = new QPushButton(QStringLiteral("退出(ESC)"), this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setGeometry(330, 418, 120, 36);
-    for (QPushButton *b : {SpeedButton1, BitBtn1, SpeedButton2})
-        b->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存(F2)"), {150, 418, 120, 36});
+    SpeedButton2 = ui::button(this, "SpeedButton2", QStringLiteral("退出(ESC)"), {330, 418, 120, 36});
 
-    GroupBox4 = new CardSearchPanel({QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
-                                     QStringLiteral("购卡单位")},
-                                    "BitBtn3", this);
+    GroupBox4 = new CardSearchPanel(CardSearchPanel::Host::Consumption, this);
     GroupBox4->setGeometry(8, 236, 584, 226);
 
     ui::installAmountFilter(Edit3);
-    connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
-    connect(BitBtn1, &QPushButton::clicked, this, &Txiaofei::BitBtn1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Txiaofei::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
-    connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
-    connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
+    ui::connect(Edit3, &QLineEdit::textChanged, this, &Txiaofei::Edit3Change);
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Txiaofei::BitBtn1Click);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &Txiaofei::SpeedButton1Click);
+    ui::connect(SpeedButton2, &QPushButton::clicked, this, &Txiaofei::SpeedButton2Click);
+    ui::connect(GroupBox4, &CardSearchPanel::cardTaken, this, [this](const QString &no, bool) { TakeSearchedCard(no); });
+    ui::connect(GroupBox4, &CardSearchPanel::closed, this, [this] { Edit1->setFocus(); });
     ui::onExit(Edit1, [this] { Edit1Exit(); });
 
     auto *keys = new ui::FocusChain(this);
@@ -175,15 +136,7 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     };
     shortcut(Qt::Key_F2, BitBtn1);
     shortcut(Qt::Key_Escape, SpeedButton2);
-}
-
-void Txiaofei::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && !shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Txiaofei::FormShow()
@@ -269,10 +222,7 @@ void Txiaofei::TakeSearchedCard(const QString &cardNo)
 void Txiaofei::SpeedButton2Click()
 {
     Edit1->clear();
-    if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-        frame->close();
-    else
-        close();
+    ui::closeOwnFrame(this);
 }
 
 bool Txiaofei::passwordAccepted(const QString &cardNo)

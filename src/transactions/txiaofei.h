@@ -51,13 +51,9 @@ public slots:
     void SpeedButton2Click();
     void TakeSearchedCard(const QString &cardNo);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void clearCardFields();
     bool passwordAccepted(const QString &cardNo);
 
     QString lookedUpCardNo_;   // the number the shown card data belongs to
-    bool shown_ = false;
 };

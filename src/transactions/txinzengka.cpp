@@ -16,6 +16,8 @@
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
+#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 Txinzengka *xinzengka = nullptr;
@@ -69,89 +70,52 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
     Label6->setStyleSheet(QStringLiteral("color: red;"));
     grid->addWidget(Label6, 0, 1, 1, 2);
 
-    int row = 1;
-    auto place = [&](const QString &caption, QWidget *field, const QString &unit = QString()) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1);
-        if (!unit.isEmpty())
-            grid->addWidget(new QLabel(unit, this), row, 2);
-        ++row;
-    };
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    place(QStringLiteral("卡    号"), Edit1);
-    Edit2 = edit("Edit2");
-    place(QStringLiteral("姓    名"), Edit2);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ui::FieldRows rows(this, grid, 1);
+    Edit1 = rows.add<QLineEdit>("Edit1", QStringLiteral("卡    号"));
+    Edit2 = rows.add<QLineEdit>("Edit2", QStringLiteral("姓    名"));
+    ComboBox2 = rows.add<QComboBox>("ComboBox2", QStringLiteral("性    别"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    place(QStringLiteral("性    别"), ComboBox2);
-    Edit9 = edit("Edit9");
-    place(QStringLiteral("联系电话"), Edit9);
+    Edit9 = rows.add<QLineEdit>("Edit9", QStringLiteral("联系电话"));
     auto *units = new DropDownComboBox(this);
-    units->beforePopup = [this] { ComboBox1DropDown(); };
+    units->beforePopup = [this] { ui::guard([this] { ComboBox1DropDown(); }); };
     ComboBox1 = units;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ui::nameControl(ComboBox1, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    place(QStringLiteral("购卡单位"), ComboBox1);
-    Edit3 = edit("Edit3");
-    place(QStringLiteral("首次充值"), Edit3, QStringLiteral("元"));
-    Edit4 = edit("Edit4");
-    place(QStringLiteral("实收金额"), Edit4, QStringLiteral("元"));
-    Edit5 = edit("Edit5");
+    rows.add(QStringLiteral("购卡单位"), ComboBox1);
+    Edit3 = rows.add<QLineEdit>("Edit3", QStringLiteral("首次充值"), QStringLiteral("元"));
+    Edit4 = rows.add<QLineEdit>("Edit4", QStringLiteral("实收金额"), QStringLiteral("元"));
+    Edit5 = rows.add<QLineEdit>("Edit5", QStringLiteral("密    码"));
     Edit5->setEchoMode(QLineEdit::Password);
-    place(QStringLiteral("密    码"), Edit5);
-    Edit6 = edit("Edit6");
+    Edit6 = rows.add<QLineEdit>("Edit6", QStringLiteral("重复密码"));
     Edit6->setEchoMode(QLineEdit::Password);
-    place(QStringLiteral("重复密码"), Edit6);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = rows.add<QPlainTextEdit>("Memo1", QStringLiteral("备    注"));
     Memo1->setMaximumHeight(60);
     Memo1->setTabChangesFocus(true);
-    place(QStringLiteral("备    注"), Memo1);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1 = rows.add<QDateEdit>("DateTimePicker1", QStringLiteral("发卡日期"));
     DateTimePicker1->setCalendarPopup(true);
-    place(QStringLiteral("发卡日期"), DateTimePicker1);
-    grid->setRowStretch(row, 1);
+    grid->setRowStretch(rows.takeRow(), 1);
 
     GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *noteLayout = new QVBoxLayout(GroupBox2);
-    Label13 = new QLabel(QStringLiteral("说明：“首次充值”是充入卡内的金额，“实收金额”是实际收取的金额。\n"
-                                        "降低实收金额即为整体打折，例如首次充值100元、实收80元，即为八折。"),
-                         GroupBox2);
-    Label13->setObjectName(QStringLiteral("Label13"));
+    Label13 = ui::label(GroupBox2, "Label13",
+                        QStringLiteral("说明：“首次充值”是充入卡内的金额，“实收金额”是实际收取的金额。\n"
+                                       "降低实收金额即为整体打折，例如首次充值100元、实收80元，即为八折。"));
     Label13->setWordWrap(true);
     Label13->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     noteLayout->addWidget(Label13);
     outer->addWidget(GroupBox2);
 
-    Edit7 = edit("Edit7");
-    Edit7->setAccessibleName(QStringLiteral("Edit7"));
-    Edit7->hide();
-    Edit10 = edit("Edit10");
-    Edit10->setAccessibleName(QStringLiteral("Edit10"));
-    Edit10->hide();
+    Edit7 = ui::hiddenField(this, "Edit7");
+    Edit10 = ui::hiddenField(this, "Edit10");
 
     auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton *b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        buttons->addWidget(b);
-    }
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"));
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
     outer->addLayout(buttons);
 
     QWidget *order[] = {Edit1, Edit2, ComboBox2, Edit9, ComboBox1, Edit3, Edit4, Edit5, Edit6, Memo1, BitBtn1,
@@ -165,15 +129,9 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
     auto *keys = new ui::FocusChain(this);
     keys->chain({Edit1, Edit2, ComboBox2, Edit9, ComboBox1, Edit3, Edit4, Edit5, Edit6, Memo1, BitBtn1});
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Txinzengka::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Txinzengka::BitBtn2Click);
-}
-
-void Txinzengka::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    ui::connect(BitBtn1, &QPushButton::clicked, this, &Txinzengka::BitBtn1Click);
+    ui::connect(BitBtn2, &QPushButton::clicked, this, &Txinzengka::BitBtn2Click);
+    ui::onFormShow(this, [this] { FormShow(); });
 }
 
 void Txinzengka::FormShow()

@@ -44,8 +44,6 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Txinzengka *xinzengka;

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "ui/guard.h"
+#include "ui/input_block.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -47,7 +48,13 @@ public:
 
 void Application::installKeyConventions(QCoreApplication *app)
 {
+    static const char *const Installed = "quenbyKeyConventions";
+    if (app->property(Installed).toBool())
+        return;
+    app->setProperty(Installed, true);
     app->installEventFilter(new EnterPressesFocusedButton(app));
+    // While the SMS gateway is asked, the windows take no clicks and hold the keys.
+    sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)

@@ -3,6 +3,8 @@
 #include "ui/guard.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -21,7 +23,8 @@ void nameControl(QWidget *w, const char *name)
 QLabel *label(QWidget *parent, const char *name, const QString &caption, QWidget *buddy, const QRect &geometry)
 {
     auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
     if (buddy) {
         l->setBuddy(buddy);
         QString spoken = caption;
@@ -51,6 +54,30 @@ QPushButton *bitmapButton(QWidget *parent, const char *name, const QString &capt
     QPushButton *b = button(parent, name, caption, geometry);
     b->setIcon(b->style()->standardIcon(icon));
     return b;
+}
+
+QLineEdit *hiddenField(QWidget *parent, const char *name)
+{
+    auto *e = control<QLineEdit>(parent, name);
+    e->hide();
+    return e;
+}
+
+void FieldRows::add(const QString &caption, QWidget *field, const QString &unit, int span)
+{
+    grid_->addWidget(label(form_, nullptr, caption, field), row_, 0);
+    grid_->addWidget(field, row_, 1, 1, span);
+    if (!unit.isEmpty())
+        grid_->addWidget(new QLabel(unit, form_), row_, 2);
+    ++row_;
+}
+
+void FieldRows::besideLast(QWidget *w) { grid_->addWidget(w, row_ - 1, 2); }
+
+void FieldRows::placeBeside(const QString &caption, QWidget *field)
+{
+    grid_->addWidget(label(form_, nullptr, caption, field), row_ - 1, 2);
+    grid_->addWidget(field, row_ - 1, 3);
 }
 
 QAction *action(QMenu *menu, const char *name, const QString &caption)

@@ -6,7 +6,9 @@
 #include <functional>
 
 class QAction;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 
@@ -29,7 +31,8 @@ W *control(QWidget *parent, const char *name, const QRect &geometry = QRect())
     return w;
 }
 
-// A label; with a buddy, the buddy carries the caption as its accessible name.
+// A label (name may be null); with a buddy, the buddy carries the caption as its
+// accessible name.
 QLabel *label(QWidget *parent, const char *name, const QString &caption, QWidget *buddy = nullptr,
               const QRect &geometry = QRect());
 // A push button that Enter in a field never presses by surprise (not a default button).
@@ -37,6 +40,47 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 // The same with a picture beside its caption.
 QPushButton *bitmapButton(QWidget *parent, const char *name, const QString &caption, QStyle::StandardPixmap icon,
                           const QRect &geometry = QRect());
+
+// A field the program fills and reads but the operator never sees.
+QLineEdit *hiddenField(QWidget *parent, const char *name);
+
+// A column of captioned fields in a grid layout: the caption (a label naming the
+// field) in column 0, the field in column 1, a unit such as "元" in column 2.
+class FieldRows {
+public:
+    FieldRows(QWidget *form, QGridLayout *grid, int firstRow = 0) : form_(form), grid_(grid), row_(firstRow) {}
+
+    // Creates the field, named name, on a new row.
+    template <class W>
+    W *add(const char *name, const QString &caption, const QString &unit = QString())
+    {
+        W *w = control<W>(form_, name);
+        add(caption, w, unit);
+        return w;
+    }
+    // Puts an existing field on a new row; span 2 takes the unit's column too.
+    void add(const QString &caption, QWidget *field, const QString &unit = QString(), int span = 1);
+    // Puts w in column 2 of the row just added (a button beside its field).
+    void besideLast(QWidget *w);
+    // A second captioned field on the row just added, in columns 2 and 3.
+    template <class W>
+    W *addBeside(const char *name, const QString &caption)
+    {
+        W *w = control<W>(form_, name);
+        placeBeside(caption, w);
+        return w;
+    }
+    // The next free row, for a line of its own.
+    int takeRow() { return row_++; }
+    QGridLayout *grid() const { return grid_; }
+
+private:
+    void placeBeside(const QString &caption, QWidget *field);
+
+    QWidget *form_;
+    QGridLayout *grid_;
+    int row_;
+};
 
 // A menu item named like a control.
 QAction *action(QMenu *menu, const char *name, const QString &caption);

@@ -3,12 +3,14 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/dialogs.cpp
   ${AREA_DIR}/application.cpp
   ${AREA_DIR}/guard.cpp
+  ${AREA_DIR}/input_block.cpp
   ${AREA_DIR}/form.cpp
   ${AREA_DIR}/confirm.cpp
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
   ${AREA_DIR}/field_exit.cpp
   ${AREA_DIR}/data_grid.cpp
+  ${AREA_DIR}/check_list.cpp
   ${AREA_DIR}/grid_model.cpp
   ${AREA_DIR}/grid_find_dialog.cpp
   ${AREA_DIR}/marquee.cpp

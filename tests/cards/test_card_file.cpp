@@ -6,6 +6,7 @@
 #include "data/ledger_table.h"
 #include "data/operator_table.h"
 #include "support/program_folder.h"
+#include "support/window_fixture.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
 
@@ -74,22 +75,18 @@ QString snapshot()
     return s;
 }
 
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
+struct Fixture : ProgramRun {
     std::unique_ptr<Txinkafafang> w;
 
-    explicit Fixture(const QString &op = QStringLiteral("0001"))
+    explicit Fixture(const QString &op = QStringLiteral("0001")) : ProgramRun(op)
     {
-        loginAs(op);
         addCard({QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("东方公司"), QStringLiteral("0.1"), QStringLiteral("老客户")});
         addCard({QStringLiteral("A002"), QStringLiteral("李四"), QStringLiteral("西山厂"), QStringLiteral("0.2"), {}});
         addCard({QStringLiteral("A003 "), QStringLiteral("O'Brien"), QStringLiteral("东方分店"), QStringLiteral("50"), QString()});
         addCard({QStringLiteral("A004"), QStringLiteral("王_五"), QString(), QStringLiteral("0"), {}});
         w = std::make_unique<Txinkafafang>();
-        w->show();
+        showActive(w.get());
     }
-    ~Fixture() { Txinkafafang::dialogs() = {}; }
 
     void search(int item, const QString &typed)
     {
@@ -230,6 +227,26 @@ private slots:
         QCOMPARE(rows[0][5].toString(), QStringLiteral("0001"));
         QCOMPARE(shownCards(*f.w), left);
         QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("3"));
+    }
+
+    // An error inside a handler reaches the error box; the database and the window
+    // stay as they were and the window goes on working.
+    void failedDeletionChangesNothing()
+    {
+        Fixture f;
+        const QString before = snapshot();
+        const QStringList shown = shownCards(*f.w);
+        build::failingStatements(QStringLiteral("收款记录"), QStringLiteral("INSERT"), QStringLiteral("磁盘已满"));
+        f.w->N2->trigger();
+        QCOMPARE(f.script.messages().size(), 4);
+        QCOMPARE(f.script.messages().last().title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
+        QVERIFY(f.script.lastText().contains(QStringLiteral("磁盘已满")));
+        QVERIFY(!DM1->db().inTransaction());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(shownCards(*f.w), shown);
+        f.search(0, QStringLiteral("A002"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
     void deleteRefundsTheStoredBalance()

@@ -9,26 +9,21 @@
 #include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
+#include "support/window_fixture.h"
 
 #include <memory>
 
-// A logged-in main window in a fresh program folder, with the two long-lived
-// dialogs it uses. Boxes and dialogs are answered by script.
-struct MainFixture {
-    explicit MainFixture(const QString &code = operator_table::AdministratorCode)
+// A logged-in main window in a fresh program folder, with the long-lived dialogs
+// of the run. Boxes and dialogs are answered by script.
+struct MainFixture : ProgramRun {
+    explicit MainFixture(const QString &code = operator_table::AdministratorCode) : ProgramRun(code)
     {
-        beifentishi = new Tbeifentishi;
-        guanyu = new Tguanyu;
         openWindow(code);
     }
     ~MainFixture()
     {
         window.reset();
         MAIN = nullptr;
-        delete beifentishi;
-        beifentishi = nullptr;
-        delete guanyu;
-        guanyu = nullptr;
     }
 
     // A fresh main window, as at the next start, logged in as code.
@@ -49,7 +44,5 @@ struct MainFixture {
         build::operatorAccount(code, rights, QString(), QStringLiteral("操作员") + code);
     }
 
-    ProgramFolder folder;
-    UiScript script;
     std::unique_ptr<TMAIN> window;
 };

@@ -3,6 +3,7 @@
 #include "access/operator_session.h"
 #include "core/app_paths.h"
 #include "data/data_module.h"
+#include "ui/application.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@ ProgramFolder::ProgramFolder(bool connect)
     QFile::setPermissions(file(QStringLiteral("database/database.mdb")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     app_paths::setProgramDir(dir_.path());
+    // Windows under test behave as in the running program.
+    Application::installKeyConventions(QCoreApplication::instance());
     if (!DM1)
         dm_ = new TDM1;
     if (connect && !reconnect())

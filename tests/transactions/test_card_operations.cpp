@@ -2,6 +2,7 @@
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "data/query.h"
+#include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/table_rows.h"
 #include "transactions/card_operations.h"
@@ -177,6 +178,66 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, recharge(DM1->db(), Recharge{QStringLiteral("A1"), NewHolder, m("5"), m("5"), Picker}, At));
         QVERIFY_THROWS_EXCEPTION(DbError, clearBalance(DM1->db(), QStringLiteral("A1"), At));
         QVERIFY_THROWS_EXCEPTION(DbError, issueNewCard(DM1->db(), NewCard{QStringLiteral("N"), NewHolder, {}, m("1"), m("1"), Picker}, At));
+        QCOMPARE(businessSnapshot(), before);
+    }
+
+    // The update itself refuses a charge the balance doesn't cover: the second line
+    // of defence when the balance changed after the operation read it.
+    void chargeIfCoveredGuardsTheBalance_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("less") << "9.9999" << 1 << "0.0001";
+        QTest::newRow("all of it") << "10" << 1 << "0";
+        QTest::newRow("a ten-thousandth more") << "10.0001" << 0 << "10";
+    }
+    void chargeIfCoveredGuardsTheBalance()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, changed);
+        QFETCH(QString, after);
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), "10");
+        const qint64 id = card_table::find(DM1->db(), QStringLiteral("A1"))->id;
+        QCOMPARE(card_table::chargeIfCovered(DM1->db(), id, *Money::parse(amount)), changed);
+        QCOMPARE(card_table::find(DM1->db(), QStringLiteral("A1"))->balance, *Money::parse(after));
+    }
+
+    void deletingACardRefundsItsStoredBalance()
+    {
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), "20.5");
+        addCard(QStringLiteral("B2"), "3");
+        recharge(DM1->db(), Recharge{QStringLiteral("A1"), OldHolder, m("5"), m("5"), Picker}, At);
+        recharge(DM1->db(), Recharge{QStringLiteral("B2"), OldHolder, m("5"), m("5"), Picker}, At);
+        const qint64 id = card_table::find(DM1->db(), QStringLiteral("A1"))->id;
+        QCOMPARE(deleteCard(DM1->db(), id, At), m("25.5"));
+        QVERIFY(!card_table::exists(DM1->db(), QStringLiteral("A1")));
+        const auto ledgerLeft = tableRows(QStringLiteral("流水"));
+        QCOMPARE(ledgerLeft.size(), 1);
+        QCOMPARE(ledgerLeft[0].value(QStringLiteral("卡号")).toString(), QStringLiteral("B2"));
+        const auto refund = tableRows(QStringLiteral("收款记录")).last();
+        QVariantMap expected = collection(QStringLiteral("A1"), QStringLiteral("删除储值卡"), "-25.5", Today, OldHolder);
+        expected[QStringLiteral("备注")] = QStringLiteral("旧卡充值");
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(refund.value(it.key()), it.value());
+
+        // Gone meanwhile: refused, nothing written.
+        const QString before = businessSnapshot();
+        QVERIFY_THROWS_EXCEPTION(Refusal, deleteCard(DM1->db(), id, At));
+        QCOMPARE(businessSnapshot(), before);
+    }
+
+    void failingRefundKeepsTheCard()
+    {
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), "7");
+        recharge(DM1->db(), Recharge{QStringLiteral("A1"), OldHolder, m("5"), m("5"), Picker}, At);
+        const QString before = businessSnapshot();
+        build::failingStatements(QStringLiteral("收款记录"));
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteCard(DM1->db(), card_table::find(DM1->db(), QStringLiteral("A1"))->id, At));
+        QVERIFY(!DM1->db().inTransaction());
         QCOMPARE(businessSnapshot(), before);
     }
 

@@ -2,9 +2,10 @@
 #include "data/card_table.h"
 #include "data/data_module.h"
 #include "data/query.h"
+#include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
-#include "support/sms_sender.h"
+#include "support/window_fixture.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -25,47 +26,27 @@
 #include <QtTest>
 
 namespace {
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+Money m(const char *t) { return build::money(t); }
 
 void addCard(const QString &no, const char *balance, const QString &password = QString(),
              const QString &phone = QStringLiteral("13800000000"))
 {
-    card_table::Card k;
-    k.cardNo = no;
-    k.name = QStringLiteral("张三");
-    k.sex = QStringLiteral("男");
-    k.phone = phone;
-    k.unit = QStringLiteral("一厂");
-    k.balance = m(balance);
-    k.issueDate = QDate(2024, 1, 2);
-    k.password = password;
-    card_table::insert(DM1->db(), k);
+    build::card({.no = no, .balance = balance, .phone = phone, .password = password});
 }
 
 Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
 
 // The consumption window with its long-lived dialogs, as the program has them.
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
+struct Fixture : ProgramRun {
+    std::unique_ptr<Txiaofei> owned;
     Txiaofei *window;
-    Fixture(const QString &needPassword = QStringLiteral("否"))
+    Fixture(const QString &needPassword = QStringLiteral("否")) : ProgramRun(QStringLiteral("0002"))
     {
-        loginAs(QStringLiteral("0002"));
         if (!needPassword.isNull())
             settings::writeText(settings::key::NeedPassword, needPassword);
-        mima = new Tmima;
-        huiyuancanshu = new Thuiyuancanshu;
-        window = new Txiaofei;
+        owned = std::make_unique<Txiaofei>();
+        window = owned.get();
         window->show();
-    }
-    ~Fixture()
-    {
-        delete window;
-        delete mima;
-        delete huiyuancanshu;
-        mima = nullptr;
-        huiyuancanshu = nullptr;
     }
     // The card reader types the number and Enter; the operator types the amount.
     void swipe(const QString &no)
@@ -349,7 +330,6 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "30", QString(), phone);
         f.charge(QStringLiteral("A1"), QStringLiteral("12.5"));
@@ -368,7 +348,6 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.setDelayMs(400);
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
         addCard(QStringLiteral("A1"), "30");
         addCard(QStringLiteral("B2"), "8");
@@ -393,7 +372,6 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
         addCard(QStringLiteral("A1"), "30");
         f.charge(QStringLiteral("A1"), QStringLiteral("1"));

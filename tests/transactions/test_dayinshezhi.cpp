@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +113,42 @@ private slots:
         QCOMPARE(dialog_->focusWidget(), dialog_->Edit1);
         QCOMPARE(read(settings::key::ShopName), QStringLiteral("旧店名"));
         QCOMPARE(read(settings::key::Slogan), QStringLiteral("<missing>"));
+    }
+
+    // A character the GBK settings file can't carry is refused, naming the field;
+    // nothing is written (it would come back as "?").
+    void refusesTextsTheFileCantCarry_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shop name") << "Edit1" << QStringLiteral("店铺名称");
+        QTest::newRow("slogan") << "Memo1" << QStringLiteral("滚动字幕");
+        QTest::newRow("picture") << "Edit4" << QStringLiteral("背景图片");
+        QTest::newRow("footer") << "Memo2" << QStringLiteral("小票尾部文字");
+    }
+    void refusesTextsTheFileCantCarry()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        settings::writeText(settings::key::ShopName, QStringLiteral("旧店名"));
+        dialog_->show();
+        const QString typed = QStringLiteral("咖啡☕与€");
+        if (auto *edit = dialog_->findChild<QLineEdit *>(field))
+            edit->setText(typed);
+        else
+            dialog_->findChild<QPlainTextEdit *>(field)->setPlainText(typed);
+        const QByteArray before = [&] {
+            QFile f(folder_->file(QStringLiteral("myini.ini")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        UiScript script;
+        dialog_->BitBtn1->click();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("“%1”中的字符“☕”无法保存，请删除后再保存！").arg(caption)});
+        QCOMPARE(script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(dialog_->focusWidget()->objectName(), field);
+        QFile f(folder_->file(QStringLiteral("myini.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void savesEveryKeyAndTheMainWindow()

@@ -18,20 +18,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+Money m(const char *t) { return build::money(t); }
 
 void addCard(const QString &no, const QString &unit = QStringLiteral("一厂"))
 {
-    card_table::Card k;
-    k.cardNo = no;
-    k.name = QStringLiteral("张三");
-    k.unit = unit;
-    k.balance = m("10");
-    k.issueDate = QDate(2024, 1, 2);
-    card_table::insert(DM1->db(), k);
+    build::card({.no = no, .balance = "10", .sex = QString(), .unit = unit});
 }
 
 // The new-card dialog as the card file shows it, active so that focus moves for real.
@@ -283,9 +278,12 @@ private slots:
         QCOMPARE(pdfs.files().size(), 1);
         const QString text = PdfReceipts::text(pdfs.files()[0]);
         for (const QString &expected : {QStringLiteral("好运来"), QStringLiteral("新卡充值凭证"), QStringLiteral("N1"),
-                                        QStringLiteral("李四"), QStringLiteral("13900000000"), QStringLiteral("100"),
-                                        QStringLiteral("90"), QStringLiteral("谢谢惠顾")})
+                                        QStringLiteral("李四"), QStringLiteral("13900000000"), QStringLiteral("谢谢惠顾")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+        // Each amount beside its own label: swapped amounts must not pass.
+        for (const QString &labelled : {QStringLiteral("本次充值：\\s*100(\\s|$)"), QStringLiteral("实收金额：\\s*90(\\s|$)")})
+            QVERIFY2(QRegularExpression(labelled, QRegularExpression::MultilineOption).match(text).hasMatch(),
+                     qPrintable(labelled + QStringLiteral(" not in ") + text));
     }
 
     // The card file's "新增储值卡" shows the dialog; the card list shows the new card.

@@ -1,6 +1,7 @@
 #include "access/settings.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
+#include "support/window_fixture.h"
 #include "transactions/thuiyuancanshu.h"
 #include "transactions/tmima.h"
 
@@ -72,10 +73,8 @@ private slots:
 
     void settingDialogIsForTheAdministratorOnly()
     {
-        ProgramFolder folder;
-        UiScript script;
-        huiyuancanshu = new Thuiyuancanshu;
-        loginAs(QStringLiteral("0002"));
+        ProgramRun run(QStringLiteral("0002"));
+        UiScript &script = run.script;
         Thuiyuancanshu::ShowForAdministrator(nullptr);
         QCOMPARE(script.lastText(), QStringLiteral("对不起，只有系统管理员有设置密码验证的权限！"));
         QCOMPARE(script.modalCount(), 0);
@@ -88,8 +87,6 @@ private slots:
         });
         Thuiyuancanshu::ShowForAdministrator(nullptr);
         QCOMPARE(settings::readText(settings::key::NeedPassword, QString()), settings::No);
-        delete huiyuancanshu;
-        huiyuancanshu = nullptr;
     }
 };
 

@@ -6,7 +6,7 @@
 #include "mainwindow/tmain.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
-#include "support/sms_sender.h"
+#include "support/window_fixture.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -24,20 +24,11 @@
 #include <QtTest>
 
 namespace {
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+Money m(const char *t) { return build::money(t); }
 
 void addCard(const QString &no, const char *balance, const QString &phone = QStringLiteral("13800000000"))
 {
-    card_table::Card k;
-    k.cardNo = no;
-    k.name = QStringLiteral("张三");
-    k.sex = QStringLiteral("男");
-    k.phone = phone;
-    k.unit = QStringLiteral("一厂");
-    k.balance = m(balance);
-    k.issueDate = QDate(2024, 1, 2);
-    k.remark = QStringLiteral("老卡");
-    card_table::insert(DM1->db(), k);
+    build::card({.no = no, .balance = balance, .phone = phone, .remark = QStringLiteral("老卡")});
 }
 
 Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
@@ -52,21 +43,14 @@ const QString ClearQuestion =
 const QString ClearAboveOne = QStringLiteral("卡内余额大于1元，是否还要手动清除？请谨慎操作！");
 
 // The recharge dialog, shown and active so that focus moves for real.
-struct Fixture {
-    ProgramFolder folder;
-    UiScript script;
-    Tchongzhi *dialog;
-    Fixture()
+struct Fixture : ProgramRun {
+    Tchongzhi *const dialog = chongzhi;
+    Fixture() : ProgramRun(QStringLiteral("0002"))
     {
         addOperator(QStringLiteral("0002"), {PermRecharge, PermClearBalance});
         addOperator(QStringLiteral("0003"), {PermRecharge});
-        loginAs(QStringLiteral("0002"));
-        dialog = new Tchongzhi;
-        dialog->show();
-        dialog->activateWindow();
-        QTest::qWaitForWindowActive(dialog);
+        showActive(dialog);
     }
-    ~Fixture() { delete dialog; }
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
     QWidget *focus() const { return dialog->focusWidget(); }
     // The card reader types the number and Enter.
@@ -277,7 +261,6 @@ private slots:
         QFETCH(int, sent);
         Fixture f;
         FakeGateway gateway;
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = ?, 用户帐户 = 'acc', 签名 = 'S'"), {int(switchOn)});
         addCard(QStringLiteral("A1"), "10", phone);
         f.swipe(QStringLiteral("A1"));
@@ -301,7 +284,6 @@ private slots:
         Fixture f;
         FakeGateway gateway;
         gateway.stop();
-        SmsSender sender;
         Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
         addCard(QStringLiteral("A1"), "10");
         f.swipe(QStringLiteral("A1"));
@@ -450,7 +432,6 @@ private slots:
     {
         Fixture f;
         TMAIN window;
-        chongzhi = f.dialog;
         f.dialog->hide();
         QDialog *shown = nullptr;
         f.script.onModal([&shown](QDialog *d) {
@@ -459,7 +440,6 @@ private slots:
         });
         window.N13Click();
         QCOMPARE(shown, f.dialog);
-        chongzhi = nullptr;
     }
 };
 

@@ -1,10 +1,10 @@
-#include "sms/input_block.h"
+#include "ui/input_block.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 
-namespace sms {
+namespace ui {
 namespace {
 int activeBlocks = 0;
 QList<std::shared_ptr<QEvent>> &heldKeys()
@@ -76,4 +76,4 @@ bool UserInputBlock::eventFilter(QObject *, QEvent *event)
     }
 }
 
-} // namespace sms
+} // namespace ui

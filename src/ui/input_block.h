@@ -1,15 +1,17 @@
 #pragma once
 
+#include "sms/gateway_client.h"
+
 #include <QObject>
 
-namespace sms {
+namespace ui {
 
 // While it lives, the program's windows take no clicks (nor the close box), so a
 // synchronous gateway call can't be interrupted by a second command. Keys typed
 // meanwhile (a card reader's next number and its Enter) are held and typed, in
 // order, into whatever has the focus once the handler that made the call is done.
 // Windows still repaint; timers and network events still run.
-class UserInputBlock : public QObject {
+class UserInputBlock : public QObject, public sms::WaitScope {
 public:
     UserInputBlock();
     ~UserInputBlock() override;
@@ -18,4 +20,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace sms
+} // namespace ui
