@@ -6,7 +6,6 @@
 #include "access/txinzengcaozuorenyuan.h"
 #include "access/txiugaicaozuoyuan.h"
 #include "access/txiugaimima.h"
-#include "app/long_lived_windows.h"
 #include "data/ledger_table.h"
 #include "data/query.h"
 #include "mainwindow/main_fixture.h"
@@ -28,11 +27,10 @@
 namespace {
 const QString Admin = QStringLiteral("0001");
 
-// The main window logged in as code, the long-lived dialogs installed, and the
+// The main window logged in as code, with the run's long-lived dialogs, and the
 // operator list opened through its menu item.
 struct ListRun {
     MainFixture main;
-    LongLivedWindows dialogs;
     Tcaozuorenyuan *list = nullptr;
 
     // setUp runs on the fresh database before the login.
