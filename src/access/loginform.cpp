@@ -66,6 +66,7 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
     ui::connect(button1, &QPushButton::clicked, this, &Tloginform::Button1Click);
     ui::connect(button2, &QPushButton::clicked, this, &Tloginform::Button2Click);
     ui::connect(cbusername, &QComboBox::currentTextChanged, this, &Tloginform::cbusernameChange);
+    ui::connect(cbusername, &QComboBox::activated, this, &Tloginform::cbusernameSelect);
 
     cbusername->installEventFilter(this);
     edtpassword->installEventFilter(this);
@@ -113,11 +114,11 @@ void Tloginform::lookUpName()
     Edit1->setText(operator_table::name(DM1->db(), cbusername->currentText()));
 }
 
-void Tloginform::cbusernameChange()
-{
-    lookUpName();
-    edtpassword->setFocus();
-}
+void Tloginform::cbusernameChange() { lookUpName(); }
+
+// Only a code chosen from the list moves on at once; a code being typed stays in the
+// combo until Tab or Enter leaves it, so every key of it arrives.
+void Tloginform::cbusernameSelect() { edtpassword->setFocus(); }
 
 int Tloginform::selectedIndex() const
 {
@@ -143,8 +144,15 @@ void Tloginform::cbusernameExit(QWidget *next)
     }
     if (next == edtpassword) {
         ui::error(this, Title, QStringLiteral("不存在的用户！"));
-        cbusername->setFocus();
-        cbusername->lineEdit()->selectAll();
+        // Back once the focus has finished leaving, so the combo's own leaving
+        // doesn't clear the selection again.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                cbusername->setFocus();
+                cbusername->lineEdit()->selectAll();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -197,7 +205,13 @@ void Tloginform::Label16Click()
 
 bool Tloginform::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cbusername && event->type() == QEvent::FocusOut) {
+    if (watched == cbusername && event->type() == QEvent::KeyPress) {
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            edtpassword->setFocus();
+            return true;
+        }
+    } else if (watched == cbusername && event->type() == QEvent::FocusOut) {
         const auto *fe = static_cast<QFocusEvent *>(event);
         if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
             cbusernameExit(QApplication::focusWidget());

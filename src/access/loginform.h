@@ -43,6 +43,7 @@ public slots:
     void FormShow();
     void LoadOperators();
     void cbusernameChange();
+    void cbusernameSelect();
     void cbusernameExit(QWidget *next);
     void Button1Click();
     void Button2Click();

@@ -39,9 +39,7 @@ QList<Tcaozuorenyuan *> &openLists()
 Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QWidget(parent), list_(new Query(&DM1->db(), this))
 {
     setObjectName(QStringLiteral("caozuorenyuan"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(396, 465);
-    setProperty("mdiGeometry", QRect(300, 0, 396, 465));
+    ui::placeMdiChild(this, QRect(300, 0, 396, 465), Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     openLists().append(this);
 
     GroupBox1 = new QGroupBox(QStringLiteral("操作人员列表"), this);

@@ -1,7 +1,10 @@
 #include "app/long_lived_windows.h"
 
 #include "access/txiugaicaozuoyuan.h"
+#include "cards/tkaxiugai.h"
+#include "cards/tpiliangshanchu.h"
 #include "cards/txinkafafang.h"
+#include "data/data_module.h"
 #include "mainwindow/tbeifentishi.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
@@ -28,7 +31,9 @@ LongLivedWindows::LongLivedWindows()
     // The program's fixed order; a new long-lived dialog joins at its place here.
     create(xiugaicaozuoyuan);
     create(guanyu);
+    create(kaxiugai);
     create(mima);
+    create(piliangshanchu);
     create(duanxin);   // SMS settings and the program's SMS sender
     create(dayinshezhi);
     create(xinzengka);
@@ -45,6 +50,11 @@ void LongLivedWindows::wireHooks()
 
     Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
     card.newCard = [] { ui::showModal(xinzengka); };
+    card.modify = [] {
+        kaxiugai->Fill(*DM1->ADOQuery5);
+        ui::showModal(kaxiugai);
+    };
+    card.batchDelete = [] { ui::showModal(piliangshanchu); };
 }
 
 LongLivedWindows::~LongLivedWindows()

@@ -65,9 +65,7 @@ Txinkafafang::Dialogs &Txinkafafang::dialogs()
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinkafafang"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1034, 631);
-    setProperty("mdiGeometry", QRect(0, 0, 1034, 631));
+    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();
@@ -196,8 +194,13 @@ void Txinkafafang::BitBtn4Click()
     Query *q = DM1->ADOQuery5;
     const auto statement = card_table::searchStatement(text::Trim(ComboBox3->currentText()));
     if (!statement) {
-        // Not a field of the list: nothing is searched, and the query keeps its last good statement.
-        q->close();
+        // Not a field of the list: say which are, and leave the list as it was.
+        QStringList listed;
+        for (int i = 0; i < ComboBox3->count(); ++i)
+            listed << ComboBox3->itemText(i);
+        ui::error(this, Title, QStringLiteral("请从列表中选择查找的字段：") + listed.join(u'、') + QStringLiteral("！"));
+        ComboBox3->setFocus();
+        ComboBox3->lineEdit()->selectAll();
         return;
     }
     const QString oldSql = q->sql();

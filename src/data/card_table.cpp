@@ -116,4 +116,31 @@ std::optional<QString> searchStatement(const QString &fieldText)
     return std::nullopt;
 }
 
+bool numberTakenByOther(Connection &c, const QString &cardNo, qint64 id)
+{
+    return !Query::select(c, QStringLiteral("SELECT 1 FROM 卡信息 WHERE 卡号 = ? AND id <> ? LIMIT 1"), {cardNo, id})
+                .isEmpty();
+}
+
+int rewriteCard(Connection &c, qint64 id, const QString &cardNo, const QString &name, const QString &sex,
+                const QString &phone, const QString &unit, const QString &remark, const QDate &issueDate)
+{
+    return Query::exec(c,
+                       QStringLiteral("UPDATE 卡信息 SET 发卡日期 = ?, 卡号 = ?, 联系电话 = ?, 使用单位 = ?, 姓名 = ?, 性别 = ?, "
+                                      "备注 = ? WHERE id = ?"),
+                       {dates::toStore(issueDate), cardNo, phone, unit, name, sex, remark, id});
+}
+
+int setPassword(Connection &c, qint64 id, const QString &password)
+{
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 密码 = ? WHERE id = ?"), {password, id});
+}
+
+QString batchDeletionListStatement()
+{
+    return QStringLiteral("SELECT id, 卡号, 姓名, 性别, 使用单位, 金额, 备注 FROM 卡信息 "
+                          "WHERE (卡号 LIKE '%' || ? || '%') OR (姓名 LIKE '%' || ? || '%') OR (使用单位 LIKE '%' || ? || '%') "
+                          "ORDER BY 卡号");
+}
+
 } // namespace card_table

@@ -51,4 +51,17 @@ QString listStatement();
 // text gives nothing.
 std::optional<QString> searchStatement(const QString &fieldText);
 
+// Card modification: whether a card other than the one of that id has that number
+// (the store's comparison, so "a1" and "A1" are one number).
+bool numberTakenByOther(Connection &c, const QString &cardNo, qint64 id);
+// Rewrites number, holder's data and issue date of the card of that id (never its
+// balance or password); gives the rows changed.
+int rewriteCard(Connection &c, qint64 id, const QString &cardNo, const QString &name, const QString &sex,
+                const QString &phone, const QString &unit, const QString &remark, const QDate &issueDate);
+int setPassword(Connection &c, qint64 id, const QString &password);
+
+// The batch deletion's list, in number order: id, 卡号, 姓名, 性别, 使用单位, 金额, 备注
+// of the cards whose number, name or unit contains one text, bound three times.
+QString batchDeletionListStatement();
+
 } // namespace card_table

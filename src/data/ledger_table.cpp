@@ -29,6 +29,14 @@ int removeLedgerOfCard(Connection &c, const QString &cardNo)
     return Query::exec(c, QStringLiteral("DELETE FROM 流水 WHERE 卡号 = ?"), {cardNo});
 }
 
+int rewriteHolderOfCard(Connection &c, const QString &cardNo, const QString &newCardNo, const QString &name,
+                        const QString &sex, const QString &phone, const QString &unit)
+{
+    return Query::exec(c,
+                       QStringLiteral("UPDATE 流水 SET 卡号 = ?, 联系电话 = ?, 使用单位 = ?, 姓名 = ?, 性别 = ? WHERE 卡号 = ?"),
+                       {newCardNo, phone, unit, name, sex, cardNo});
+}
+
 void deleteAll(Connection &c)
 {
     Query::exec(c, QStringLiteral("DELETE FROM 流水"));

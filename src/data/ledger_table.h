@@ -41,6 +41,9 @@ struct CollectionRow {
 void insert(Connection &c, const LedgerRow &row);
 void insert(Connection &c, const CollectionRow &row);
 int removeLedgerOfCard(Connection &c, const QString &cardNo);
+// Card modification: the ledger rows of cardNo take the card's new number and holder's data.
+int rewriteHolderOfCard(Connection &c, const QString &cardNo, const QString &newCardNo, const QString &name,
+                        const QString &sex, const QString &phone, const QString &unit);
 void deleteAll(Connection &c);   // both tables
 
 } // namespace ledger_table

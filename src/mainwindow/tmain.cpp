@@ -313,12 +313,23 @@ bool TMAIN::ShowChildByCaption(const QString &caption)
 QMdiSubWindow *TMAIN::addChild(QWidget *child)
 {
     child->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *sub = mdiArea->addSubWindow(child);
+    // A child may name its title-bar buttons; the others get the usual ones.
+    Qt::WindowFlags flags;
+    if (const QVariant buttons = child->property("mdiButtons"); buttons.isValid())
+        flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowFlags(buttons.toInt());
+    QMdiSubWindow *sub = mdiArea->addSubWindow(child, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // Each child window names the place it opens at.
-    const QRect place = child->property("mdiGeometry").toRect();
-    if (place.isValid())
+    // Each child window names the place it opens at. The places were made for a
+    // 1024 x 768 screen: a child larger than the client area is shrunk to fit, its
+    // layout giving the difference to its grid, so nothing ends under a scroll bar.
+    QRect place = child->property("mdiGeometry").toRect();
+    if (place.isValid()) {
+        const QSize client = mdiArea->viewport()->size();
+        const QSize least = sub->minimumSizeHint();
+        place.setWidth(qMax(least.width(), qMin(place.width(), client.width() - place.x())));
+        place.setHeight(qMax(least.height(), qMin(place.height(), client.height() - place.y())));
         sub->setGeometry(place);
+    }
     sub->show();
     return sub;
 }

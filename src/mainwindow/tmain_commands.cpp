@@ -6,7 +6,9 @@
 #include "access/tguaqi.h"
 #include "access/txiugaimima.h"
 #include "core/app_paths.h"
+#include "cards/tkamimaxiugai.h"
 #include "cards/txinkafafang.h"
+#include "cards/tzhaohuimima.h"
 #include "mainwindow/tguanyu.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
@@ -46,16 +48,13 @@ void TMAIN::N15Click() { openChild<Txiaofei>(QString::fromUtf8(Txiaofei::Caption
 
 void TMAIN::N24Click() { Thuiyuancanshu::ShowForAdministrator(this); }
 
-void TMAIN::N21Click()
-{
-    // card password change: openChild<Tkamimaxiugai>("储值卡密码修改")
-}
+void TMAIN::N21Click() { openChild<Tkamimaxiugai>(QStringLiteral("储值卡密码修改")); }
 
 void TMAIN::N22Click()
 {
     if (!permissions::IsAdministrator(permissions::RefuseCardPasswordRecovery))
         return;
-    // card password recovery: openChild<Tzhaohuimima>("储值卡密码忘记，找回密码")
+    openChild<Tzhaohuimima>(QStringLiteral("储值卡密码忘记，找回密码"));
 }
 
 void TMAIN::N20Click()

@@ -25,6 +25,7 @@ Tduanxin *duanxin = nullptr;
 namespace {
 const QString Title = QStringLiteral("提示");
 const int SignatureMaxBytes = 16;
+const QString BalanceUnknown = QStringLiteral("未知");
 
 const QString Notes = QStringLiteral(
     "   1、使用短信功能前，请确定该电脑可\r以上网。\r   2、在确定使用短信功能后，请联系软\r件开发公司购买短信。\r"
@@ -203,7 +204,9 @@ void Tduanxin::Timer1Timer()
         Button2Click();
     } catch (const std::exception &) {
         ui::error(this, Title, QStringLiteral("请检查电脑是否连接到了互联网！"));
-        close();
+        // The window stays open, so the automatic messages can still be switched off
+        // and the account changed while the gateway fails.
+        Edit5->setText(BalanceUnknown);
     }
 }
 

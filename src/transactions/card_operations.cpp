@@ -170,4 +170,68 @@ Money consume(Connection &c, const Purchase &p, const Stamp &s)
     return card.balance - p.amount;
 }
 
+void modifyCard(Connection &c, qint64 id, const CardEdit &e)
+{
+    Transaction t(c);
+    const auto card = card_table::findById(c, id);
+    if (!card)
+        throw Refused(CardGoneText);
+    if (card_table::numberTakenByOther(c, e.cardNo, id))
+        throw Refused(NumberTakenText);
+    const Holder &h = e.holder;
+    if (card_table::rewriteCard(c, id, e.cardNo, h.name, h.sex, h.phone, h.unit, h.remark, e.issueDate) != 1)
+        throw Refused(CardGoneText);
+    // The ledger has no card id: its rows carry the number as the windows write it (trimmed).
+    ledger_table::rewriteHolderOfCard(c, text::Trim(card->cardNo), e.cardNo, h.name, h.sex, h.phone, h.unit);
+    t.commit();
+}
+
+Money deleteCards(Connection &c, const QList<qint64> &ids, const Stamp &s)
+{
+    Transaction t(c);
+    Money sum;
+    for (qint64 id : ids) {
+        card_table::Card card;
+        try {
+            card = in_transaction::removeCard(c, id);
+        } catch (const Refused &) {
+            throw Refused(BatchCardGoneText);
+        }
+        // The balance stored now, not the one the list showed.
+        const auto total = Money::add(sum, card.balance);
+        if (!total)
+            throw Refused(BatchSumOutOfRangeText);
+        sum = *total;
+    }
+    if (!sum.isZero()) {
+        CollectionRow refund;
+        refund.remark = BatchDeletionRemark;
+        refund.amount = -sum;
+        refund.date = s.today;
+        refund.time = s.time;
+        refund.category = ledger_table::category::Recharge;   // "旧卡充值"
+        refund.handler = s.handler;
+        ledger_table::insert(c, refund);
+    }
+    t.commit();
+    return sum;
+}
+
+PasswordChange changePassword(Connection &c, const QString &cardNo, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation)
+{
+    Transaction t(c);
+    const auto card = card_table::find(c, cardNo);
+    if (!card)
+        return PasswordChange::NoCard;
+    if (card->password != oldPassword)
+        return PasswordChange::WrongOldPassword;
+    if (newPassword != confirmation)
+        return PasswordChange::NewPasswordsDiffer;
+    if (card_table::setPassword(c, card->id, newPassword) != 1)
+        return PasswordChange::NoCard;
+    t.commit();
+    return PasswordChange::Changed;
+}
+
 } // namespace card_operations

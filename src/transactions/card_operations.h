@@ -4,6 +4,7 @@
 #include "data/card_table.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include "core/error.h"
@@ -72,6 +73,34 @@ Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
 // Deletes the card of that id with its ledger rows and books minus the balance it
 // held as a "删除储值卡" collection row dated today. Gives that balance.
 Money deleteCard(Connection &c, qint64 id, const Stamp &stamp);
+
+// Card modification: the card of that id takes the new number, holder's data and
+// issue date; its ledger rows (known by the number stored now) follow it. Refused
+// when the card is gone or another card has the number.
+inline const QString NumberTakenText = QStringLiteral("该卡号已经存在！");
+struct CardEdit {
+    QString cardNo;
+    Holder holder;
+    QDate issueDate;
+};
+void modifyCard(Connection &c, qint64 id, const CardEdit &edit);
+
+// Batch deletion: the cards of those ids with their ledger rows, and one "旧卡充值"
+// collection row (remark "储值卡批量删除", no card) of minus the sum of the balances
+// they held, none for a sum of 0. Refused when one of them is gone or the sum leaves
+// Money's range. Gives the sum.
+inline const QString BatchDeletionRemark = QStringLiteral("储值卡批量删除");
+inline const QString BatchCardGoneText =
+    QStringLiteral("勾选的储值卡中有已不存在的卡，没有删除任何储值卡！请重新查找后再勾选。");
+inline const QString BatchSumOutOfRangeText =
+    QStringLiteral("勾选的储值卡余额合计超出金额范围，没有删除任何储值卡！请分批删除。");
+Money deleteCards(Connection &c, const QList<qint64> &ids, const Stamp &stamp);
+
+// Card password change, on the card that has that number now. The old password is
+// compared exactly with the stored one (NULL as empty); the callers trim what was typed.
+enum class PasswordChange { Changed, NoCard, WrongOldPassword, NewPasswordsDiffer };
+PasswordChange changePassword(Connection &c, const QString &cardNo, const QString &oldPassword,
+                              const QString &newPassword, const QString &confirmation);
 
 // The same steps without a transaction of their own: the caller holds one.
 namespace in_transaction {

@@ -4,6 +4,7 @@
 #include "transactions/receipt_layout.h"
 #include "ui/dialogs.h"
 
+#include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -32,6 +33,16 @@ std::unique_ptr<QPrinter> makePrinter()
     return std::make_unique<QPrinter>(QPrinter::HighResolution);   // the default printer
 }
 
+// Each job is named: print queues name their output after it, and with no name a PDF
+// queue wrote every receipt over the one before.
+QString jobName()
+{
+    static int sequence = 0;
+    return QStringLiteral("储值卡小票-%1-%2")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+        .arg(++sequence);
+}
+
 // Roll paper: the page is the receipt's width and exactly as long as its content.
 void fitPage(QPrinter &printer, const ReceiptLayout &page)
 {
@@ -47,6 +58,7 @@ bool print(const ReceiptLayout &page)
     std::unique_ptr<QPrinter> printer = makePrinter();
     if (!printer)
         return false;
+    printer->setDocName(jobName());
     fitPage(*printer, page);
     QPainter painter;
     if (!painter.begin(printer.get()))
@@ -60,9 +72,13 @@ void preview(const ReceiptLayout &page, QWidget *owner)
     std::unique_ptr<QPrinter> printer = makePrinter();
     if (!printer)
         return;
+    printer->setDocName(jobName());
     fitPage(*printer, page);
     QPrintPreviewDialog dialog(printer.get(), owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&page](QPrinter *target) {
+        // The preview's print dialog and page setup may have put a sheet size on the
+        // printer: the receipt keeps its own page however it is printed.
+        fitPage(*target, page);
         QPainter painter;
         if (painter.begin(target))
             page.paint(painter, target);

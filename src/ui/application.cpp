@@ -1,11 +1,14 @@
 #include "ui/application.h"
 
+#include "core/dates.h"
+#include "ui/edit_conventions.h"
+#include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/input_block.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QProxyStyle>
+#include <QLocale>
 #include <QPushButton>
 #include <QMetaObject>
 #include <QStyleFactory>
@@ -31,42 +34,36 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-// Password fields echo "*", as on the shop's workstations.
-class ProgramStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 } // namespace
 
-void Application::installKeyConventions(QCoreApplication *app)
+void Application::installWindowConventions(QCoreApplication *app)
 {
-    static const char *const Installed = "quenbyKeyConventions";
-    if (app->property(Installed).toBool())
-        return;
-    app->setProperty(Installed, true);
-    app->installEventFilter(new EnterPressesFocusedButton(app));
-    // While the SMS gateway is asked, the windows take no clicks and hold the keys.
-    sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
+    static const char *const Installed = "quenbyWindowConventions";
+    if (!app->property(Installed).toBool()) {
+        app->setProperty(Installed, true);
+        app->installEventFilter(new EnterPressesFocusedButton(app));
+        // While the SMS gateway is asked, the windows take no clicks and hold the keys.
+        sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
+    }
+    if (auto *gui = qobject_cast<QApplication *>(app))
+        ui::installEditConventions(gui);
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    installKeyConventions(this);
     setApplicationName(QStringLiteral("Quenby"));
     setQuitOnLastWindowClosed(false);
+    // The program speaks Chinese whatever the workstation's locale: its date and
+    // number formats for every widget, and Qt's own dialogs in Chinese.
+    QLocale::setDefault(dates::locale());
+    if (QLocale::system().language() != QLocale::Chinese)
+        setFont(fonts::chineseUi(font()));
     auto *qtZh = new QTranslator(this);
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        setStyle(new ProgramStyle(fusion));
+        setStyle(fusion);
+    installWindowConventions(this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -13,7 +13,8 @@ public:
     // Ends the program at the next turn of the event loop without closing windows,
     // so no exit confirmation or closing step runs.
     static void endProgram(int code = 0);
-    // Keys that work the same in every window (Enter on a focused button presses
-    // it; keys typed while the SMS gateway is asked are held, not lost). Once per run.
-    static void installKeyConventions(QCoreApplication *app);
+    // What every window does the same way: Enter on a focused button presses it;
+    // keys typed while the SMS gateway is asked are held, not lost; an edit reached
+    // by a key or a handler selects its text; passwords echo "*". Once per run.
+    static void installWindowConventions(QCoreApplication *app);
 };

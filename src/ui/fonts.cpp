@@ -27,4 +27,10 @@ QFont song(int pixelSize, bool bold)
                  QStringLiteral("WenQuanYi Micro Hei")},
                 pixelSize, bold);
 }
+QFont chineseUi(const QFont &base)
+{
+    QFont f = base;
+    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+    return f;
+}
 } // namespace fonts

@@ -87,6 +87,15 @@ QAction *action(QMenu *menu, const char *name, const QString &caption)
     return a;
 }
 
+void placeMdiChild(QWidget *form, const QRect &place, Qt::WindowFlags buttons)
+{
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->resize(place.size());
+    form->setProperty("mdiGeometry", place);
+    if (buttons)
+        form->setProperty("mdiButtons", int(buttons));
+}
+
 void closeOwnFrame(QWidget *form)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget()))

@@ -85,6 +85,11 @@ private:
 // A menu item named like a control.
 QAction *action(QMenu *menu, const char *name, const QString &caption);
 
+// An MDI child's place in the client area (shrunk to fit a smaller screen) and the
+// buttons of its title bar (system menu, minimise, ...); none given: the usual ones.
+// The child is freed when it closes.
+void placeMdiChild(QWidget *form, const QRect &place, Qt::WindowFlags buttons = {});
+
 // Closes the form: its MDI frame when it is an MDI child, else the form itself.
 void closeOwnFrame(QWidget *form);
 

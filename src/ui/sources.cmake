@@ -9,6 +9,7 @@ list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/amount_filter.cpp
   ${AREA_DIR}/focus_chain.cpp
   ${AREA_DIR}/field_exit.cpp
+  ${AREA_DIR}/edit_conventions.cpp
   ${AREA_DIR}/data_grid.cpp
   ${AREA_DIR}/check_list.cpp
   ${AREA_DIR}/grid_model.cpp

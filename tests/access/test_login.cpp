@@ -6,7 +6,9 @@
 #include "data/operator_table.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
+#include "ui/edit_conventions.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,15 @@ void addOperator(const QString &code, const QString &password, const QList<Permi
 struct LoginRun {
     Tloginform dialog;
     void start() { dialog.show(); }
+    // Shown and active, so keys go where the focus is, as on a real screen.
+    void startActive()
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    static QWidget *focus() { return QApplication::focusWidget(); }
+    static void press(Qt::Key key) { QTest::keyClick(focus(), key); }
     void attempt(const QString &code, const QString &password)
     {
         dialog.cbusername->setCurrentText(code);
@@ -151,6 +162,69 @@ private slots:
         run.attempt(QStringLiteral("AB'1"), QString());
         QCOMPARE(run.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(currentOperator(), QStringLiteral("ab'1"));
+    }
+
+    void codeTypedKeyByKeyStaysUntilLeft()
+    {
+        ProgramFolder folder;
+        UiScript script;
+        addOperator(QStringLiteral("0002"), QString());
+        LoginRun run;
+        run.startActive();
+        QCOMPARE(LoginRun::focus(), run.dialog.cbusername);
+        // Each key stays in the combo; the name follows the text.
+        for (const QChar c : QStringLiteral("0002")) {
+            QTest::keyClick(LoginRun::focus(), c.toLatin1());
+            QCOMPARE(LoginRun::focus(), run.dialog.cbusername);
+        }
+        QCOMPARE(run.dialog.cbusername->currentText(), QStringLiteral("0002"));
+        QCOMPARE(run.dialog.Edit1->text(), QStringLiteral("员工0002"));
+        QVERIFY(script.messages().isEmpty());
+        LoginRun::press(Qt::Key_Return);
+        QCOMPARE(LoginRun::focus(), run.dialog.edtpassword);
+        QVERIFY(script.messages().isEmpty());
+        LoginRun::press(Qt::Key_Return);
+        QCOMPARE(run.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(currentOperator(), QStringLiteral("0002"));
+    }
+
+    void codeChosenFromTheListMovesToThePassword()
+    {
+        ProgramFolder folder;
+        UiScript script;
+        addOperator(QStringLiteral("0002"), QString());
+        LoginRun run;
+        run.startActive();
+        QComboBox *combo = run.dialog.cbusername;
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex second = list->model()->index(1, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+        QTRY_COMPARE(LoginRun::focus(), run.dialog.edtpassword);
+        QCOMPARE(combo->currentText(), QStringLiteral("0002"));
+        QCOMPARE(run.dialog.Edit1->text(), QStringLiteral("员工0002"));
+        QVERIFY(script.messages().isEmpty());
+    }
+
+    void unknownCodeIsToldWhenLeavingForThePassword()
+    {
+        ProgramFolder folder;
+        UiScript script;
+        LoginRun run;
+        run.startActive();
+        QTest::keyClicks(LoginRun::focus(), QStringLiteral("9999"));
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(run.dialog.Edit1->text(), QString());
+        // Tab goes to the name, not the password: nothing is said.
+        LoginRun::press(Qt::Key_Tab);
+        QCOMPARE(LoginRun::focus(), run.dialog.Edit1);
+        QVERIFY(script.messages().isEmpty());
+        run.dialog.cbusername->setFocus();
+        LoginRun::press(Qt::Key_Return);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("不存在的用户！")});
+        QTRY_COMPARE(LoginRun::focus(), run.dialog.cbusername);
+        QCOMPARE(run.dialog.cbusername->lineEdit()->selectedText(), QStringLiteral("9999"));
     }
 
     void hintLayoutAndItsLink()

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include "support/builders.h"
 
 #include <QtTest>
@@ -100,6 +101,20 @@ struct Fixture : ProgramRun {
     }
 };
 
+// Typed as an operator types: Latin keys one by one, Chinese through the input method.
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(w, &commit);
+        }
+    }
+}
+
 void addOperator(const QString &code, const QList<Permission> &rights)
 {
     build::operatorAccount(code, rights, QString(), QStringLiteral("收银员"));
@@ -165,7 +180,7 @@ private slots:
         QCOMPARE(f.w->ComboBox3->currentText(), QStringLiteral("使用单位"));
     }
 
-    void typedFieldTextsFindNothing_data()
+    void fieldNotInTheListIsToldAndTheListStays_data()
     {
         QTest::addColumn<QString>("field");
         QTest::newRow("password") << "密码";
@@ -174,21 +189,31 @@ private slots:
         QTest::newRow("id") << "id";
         QTest::newRow("statement") << "卡号 like '%'; delete from 卡信息 where 卡号";
     }
-    void typedFieldTextsFindNothing()
+    void fieldNotInTheListIsToldAndTheListStays()
     {
         QFETCH(QString, field);
         Fixture f;
         f.search(0, QStringLiteral("A00"));   // the last good search
+        const QStringList shown = shownCards(*f.w);
+        QCOMPARE(shown.size(), 4);
         const QString before = snapshot();
-        f.w->ComboBox3->setEditText(field);
-        f.w->Edit8->setText(QStringLiteral("secret"));
-        f.w->BitBtn4->click();
-        QCOMPARE(f.w->DBGridEh1->rowCount(), 0);
+        f.w->ComboBox3->lineEdit()->selectAll();
+        typeInto(f.w->ComboBox3, field);
+        QCOMPARE(f.w->ComboBox3->currentText(), field);
+        QTest::mouseClick(f.w->BitBtn4, Qt::LeftButton);
+        QCOMPARE(f.script.texts(),
+                 QStringList{QStringLiteral("请从列表中选择查找的字段：卡号、姓名、性别、购卡单位、联系电话、备注！")});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(shownCards(*f.w), shown);
+        QCOMPARE(f.w->DBGridEh1->footerText(1), QStringLiteral("4"));
         QCOMPARE(snapshot(), before);
-        QVERIFY(f.script.messages().isEmpty());
         // Another window's re-run uses the last good search.
         DM1->ADOQuery5->reopen();
-        QCOMPARE(shownCards(*f.w), (QStringList{"A004", "A003 ", "A002", "A001"}));
+        QCOMPARE(shownCards(*f.w), shown);
+        // A listed field searches again.
+        f.w->ComboBox3->setCurrentIndex(1);
+        f.w->Edit8->setText(QStringLiteral("李"));
+        QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
     void deleteWritesTheRefund_data()

@@ -3,6 +3,7 @@
 #include "cards/txinkafafang.h"
 #include "mainwindow/main_fixture.h"
 #include "transactions/txiaofei.h"
+#include "ui/data_grid.h"
 #include "ui/clock_label.h"
 #include "ui/marquee.h"
 
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -181,6 +183,55 @@ private slots:
         QCOMPARE(w.mdiArea->findChildren<Txinkafafang *>().size(), 1);
         QCOMPARE(w.mdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("储值卡档案管理/新增储值卡"));
         QCOMPARE(w.mdiArea->activeSubWindow()->pos(), QPoint(0, 0));
+    }
+
+    // The places are made for a 1024 x 768 screen: the card file, wider than the client
+    // area there, is shrunk to fit and its grid takes the difference.
+    void childWindowsFitTheClientArea_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QSize>("cardFile");   // empty: shrunk to the client area
+        QTest::newRow("1024 x 768 screen") << QSize(1024, 738) << QSize();
+        QTest::newRow("larger screen") << QSize(1280, 994) << QSize(1034, 631);
+    }
+    void childWindowsFitTheClientArea()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(QSize, cardFile);
+        MainFixture f;
+        TMAIN &w = *f.window;
+        w.resize(mainSize);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        const QRect client(QPoint(0, 0), w.mdiArea->viewport()->size());
+
+        w.N10->trigger();
+        QMdiSubWindow *sub = w.mdiArea->activeSubWindow();
+        auto *cards = qobject_cast<Txinkafafang *>(sub->widget());
+        QVERIFY(cards);
+        QCoreApplication::processEvents();
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+        if (cardFile.isValid()) {
+            QCOMPARE(sub->width(), cardFile.width());
+            QVERIFY(sub->height() >= cardFile.height());   // never below what its controls need
+        } else {
+            QVERIFY2(client.contains(sub->geometry()), qPrintable(QStringLiteral("%1x%2").arg(sub->width()).arg(sub->height())));
+            QVERIFY(!w.mdiArea->horizontalScrollBar()->isVisible());
+            QVERIFY(!w.mdiArea->verticalScrollBar()->isVisible());
+            // The grid with its footer row and the exit button are all on screen.
+            for (QWidget *shown : {static_cast<QWidget *>(cards->DBGridEh1), static_cast<QWidget *>(cards->BitBtn2)}) {
+                const QRect r(shown->mapTo(w.mdiArea->viewport(), QPoint(0, 0)), shown->size());
+                QVERIFY2(client.contains(r), shown->objectName().toLatin1());
+            }
+        }
+        // The card file's title bar: system menu and minimise, no maximise.
+        QVERIFY(sub->windowFlags() & Qt::WindowSystemMenuHint);
+        QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        // A child that fits keeps its place and size.
+        w.N15->trigger();
+        QCOMPARE(w.mdiArea->activeSubWindow()->geometry(), QRect(320, 0, 612, 500));
     }
 
     void statusBarAndBackground()

@@ -103,17 +103,46 @@ private slots:
         QVERIFY(duanxin->isVisible());
     }
 
-    void gatewayDownAtOpeningCloses()
+    // A failing gateway is told, and the window stays usable: the automatic messages
+    // can be switched off and saved while the balance is unknown.
+    void gatewayFailingAtOpeningLeavesTheSettingsUsable_data()
     {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("unreachable") << "stopped";
+        QTest::newRow("SOAP fault") << "fault";
+        QTest::newRow("no answer") << "silent";
+    }
+    void gatewayFailingAtOpeningLeavesTheSettingsUsable()
+    {
+        QFETCH(QString, failure);
         FakeGateway gateway;
-        gateway.stop();
+        FakeGateway::setDeadlines(300, 300);
+        if (failure == "stopped")
+            gateway.stop();
+        else if (failure == "fault")
+            gateway.setFault(QStringLiteral("getbalance"), QStringLiteral("no credit"));
+        else
+            gateway.setSilent(true);
+        storeRow(false);
         UiScript script;
-        duanxin->show();
-        QTRY_VERIFY(!duanxin->isVisible());
-        QCOMPARE(script.messages().size(), 1);
-        QCOMPARE(script.messages()[0].text, QStringLiteral("请检查电脑是否连接到了互联网！"));
+        open();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("请检查电脑是否连接到了互联网！")});
         QCOMPARE(script.messages()[0].title, QStringLiteral("提示"));
         QCOMPARE(script.messages()[0].icon, ui::Icon::Error);
+        QVERIFY(duanxin->isVisible());
+        QCOMPARE(duanxin->Edit5->text(), QStringLiteral("未知"));
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));
+
+        QVERIFY(duanxin->CheckBox1->isChecked());
+        QTest::mouseClick(duanxin->CheckBox1, Qt::LeftButton, {}, QPoint(4, duanxin->CheckBox1->height() / 2));
+        QVERIFY(!duanxin->CheckBox1->isChecked());
+        save();
+        // Saved and said so; the balance query after the save fails as the gateway does.
+        QCOMPARE(script.texts().value(1), Saved);
+        QVERIFY(!row().sendOnConsume);
+        QVERIFY(!row().sendOnRecharge);
+        QCOMPARE(duanxin->Edit5->text(), QStringLiteral("未知"));
+        QVERIFY(duanxin->isVisible());
     }
 
     void saveChecks_data()

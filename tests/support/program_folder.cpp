@@ -27,7 +27,7 @@ ProgramFolder::ProgramFolder(bool connect)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     app_paths::setProgramDir(dir_.path());
     // Windows under test behave as in the running program.
-    Application::installKeyConventions(QCoreApplication::instance());
+    Application::installWindowConventions(QCoreApplication::instance());
     if (!DM1)
         dm_ = new TDM1;
     if (connect && !reconnect())

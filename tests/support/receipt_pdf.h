@@ -5,18 +5,30 @@
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 
 // Tests: sends every receipt printer into numbered PDF files of one folder while it lives.
-// With QUENBY_KEEP_RECEIPTS naming a folder, the files are kept there for a look.
+// With QUENBY_KEEP_RECEIPTS naming a folder, the files are kept there for a look, each
+// fixture in a folder of its own named after the test case, so no case counts the
+// files of another.
 class PdfReceipts {
 public:
     explicit PdfReceipts(const QString &prefix = QStringLiteral("receipt"))
     {
         const QByteArray keep = qgetenv("QUENBY_KEEP_RECEIPTS");
-        dir_ = keep.isEmpty() ? tmp_.path() : QString::fromLocal8Bit(keep);
-        QDir().mkpath(dir_);
+        if (keep.isEmpty()) {
+            dir_ = tmp_.path();
+        } else {
+            const QString parent = QString::fromLocal8Bit(keep);
+            QDir().mkpath(parent);
+            kept_ = std::make_unique<QTemporaryDir>(parent + u'/' + caseName() + QStringLiteral("-XXXXXX"));
+            kept_->setAutoRemove(false);
+            dir_ = kept_->path();
+        }
         prefix_ = prefix;
         receipts::setPrinterFactory([this] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -58,6 +70,16 @@ public:
     }
 
 private:
+    // "function-data tag" of the running test, as a file name.
+    static QString caseName()
+    {
+        QString name = QString::fromLatin1(QTest::currentTestFunction() ? QTest::currentTestFunction() : "receipts");
+        if (const char *tag = QTest::currentDataTag(); tag && *tag)
+            name += u'-' + QString::fromUtf8(tag);
+        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]+"));
+        return name.replace(unsafe, QStringLiteral("_"));
+    }
+
     static QString run(const QString &program, const QStringList &args)
     {
         QProcess p;
@@ -67,6 +89,7 @@ private:
     }
 
     QTemporaryDir tmp_;
+    std::unique_ptr<QTemporaryDir> kept_;
     QString dir_;
     QString prefix_;
     int made_ = 0;

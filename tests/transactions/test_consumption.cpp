@@ -15,6 +15,7 @@
 #include "transactions/txiaofei.h"
 #include "ui/application.h"
 #include "ui/data_grid.h"
+#include "ui/edit_conventions.h"
 
 #include <QComboBox>
 #include <QPrinter>
@@ -61,7 +62,33 @@ struct Fixture : ProgramRun {
         window->BitBtn1->click();
     }
     int ledgerRows() const { return tableRows(QStringLiteral("流水")).size(); }
+    // Keys as a keyboard or a card reader sends them: to whatever has the focus.
+    void activate()
+    {
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->Edit1->setFocus();
+    }
+    static void type(const QString &keys)
+    {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    static void press(Qt::Key key)
+    {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
 };
+
+// Types a password into the prompt and presses Enter there.
+int typePassword(QDialog *d, const QString &password)
+{
+    auto *prompt = static_cast<Tmima *>(d);
+    QTest::keyClicks(prompt->Edit1, password);
+    QTest::keyClick(prompt->Edit1, Qt::Key_Return);
+    return d->result();
+}
 
 int enterPassword(QDialog *d, const QString &password)
 {
@@ -159,7 +186,6 @@ private slots:
         QCOMPARE(balanceOf(QStringLiteral("A1")), m("25"));
         QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
         // The reader's way: number, Enter, amount, Enter to the button, Enter presses it.
-        Application::installKeyConventions(qApp);
         QTest::keyClicks(f.window->Edit1, QStringLiteral("A1"));
         QTest::keyClick(f.window->Edit1, Qt::Key_Return);
         QTest::keyClicks(f.window->Edit3, QStringLiteral("5"));
@@ -171,6 +197,60 @@ private slots:
         // Esc leaves the window.
         QTest::keyClick(f.window->Edit1, Qt::Key_Escape);
         QVERIFY(!f.window->isVisible());
+    }
+
+    void nextSwipeReplacesTheOldNumber()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        addCard(QStringLiteral("B2"), "8");
+        f.activate();
+        Fixture::type(QStringLiteral("A1"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::type(QStringLiteral("5"));
+        // Back to the number: the next swipe replaces it rather than adding to it.
+        Fixture::press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        Fixture::type(QStringLiteral("B2"));
+        Fixture::press(Qt::Key_Return);
+        QVERIFY(f.script.messages().isEmpty());
+        QCOMPARE(f.window->Edit1->text(), QStringLiteral("B2"));
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("8"));
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+    }
+
+    void amountLeftByARefusedPasswordIsReplaced()
+    {
+        Fixture f(QStringLiteral("是"));
+        addCard(QStringLiteral("C1"), "100", QStringLiteral("123"));
+        addCard(QStringLiteral("C2"), "100");
+        f.activate();
+        f.script.onModal([](QDialog *d) { return typePassword(d, QStringLiteral("999")); });
+        Fixture::type(QStringLiteral("C1"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::type(QStringLiteral("50"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.script.lastText(), QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("50"));
+
+        // The cashier goes back to the number; the next card is read and its amount typed.
+        f.script.onModal([](QDialog *d) { return typePassword(d, QString()); });
+        Fixture::press(Qt::Key_Up);
+        Fixture::press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        Fixture::type(QStringLiteral("C2"));
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+        Fixture::type(QStringLiteral("30"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
+        QCOMPARE(balanceOf(QStringLiteral("C2")), m("70"));
+        QCOMPARE(balanceOf(QStringLiteral("C1")), m("100"));
+        const auto rows = tableRows(QStringLiteral("流水"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value(QStringLiteral("金额")).toLongLong(), m("30").units());
     }
 
     void keyFilterDropsOtherCharacters()

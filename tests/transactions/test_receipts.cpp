@@ -1,10 +1,16 @@
 #include "access/settings.h"
+#include "core/dates.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
 #include "transactions/receipt.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
@@ -32,6 +38,42 @@ void setReceiptKeys(const QString &print, const QString &preview, const QString 
     writeText(key::Preview, preview);
     writeText(key::Copies, copies);
     writeText(key::Width, width);
+}
+
+// Qt's own dialogs run their own modal loop: answer the next one of type D when it shows.
+template <class D> void whenShown(std::function<void(D *)> answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(d);
+        }
+    });
+    poll->start(20);
+}
+
+QAction *previewAction(QPrintPreviewDialog *preview, const char *text)
+{
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", text);
+    for (QAction *a : preview->findChildren<QAction *>()) {
+        if (a->text() == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+// "Page size: w x h pts" of pdfinfo, in millimetres.
+QSizeF pageSizeMm(const QString &pdf)
+{
+    for (const QString &line : PdfReceipts::info(pdf).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Page size:"))) {
+            const QStringList parts = line.section(u':', 1).simplified().split(u' ');
+            return QSizeF(parts.value(0).toDouble(), parts.value(2).toDouble()) * 25.4 / 72.0;
+        }
+    }
+    return {};
 }
 
 // pdftotext keeps the layout's blanks; compare without them.
@@ -110,7 +152,7 @@ private slots:
         for (const QString &e : expected)
             QVERIFY2(text.contains(squeezed(e)), qPrintable(e + QStringLiteral(" missing in: ") + text));
         // The window's picker date, not today's.
-        QVERIFY(text.contains(squeezed(QLocale::system().toString(QDate(2024, 3, 15), QLocale::ShortFormat))));
+        QVERIFY(text.contains(squeezed(dates::shortDate(QDate(2024, 3, 15)))));
     }
 
     // Long texts wrap inside the 58 mm page: nothing runs off its right edge.
@@ -194,6 +236,59 @@ private slots:
         const QString text = squeezed(PdfReceipts::text(pdf_->files()[0]));
         QVERIFY2(text.contains(QStringLiteral("刷卡消费凭证")) && text.contains(QStringLiteral("本次消费：45.25")),
                  qPrintable(text));
+    }
+
+    // Printed from the preview's own print button, after its page setup or not: the
+    // receipt's roll-paper page reaches the printer, under a job name of its own.
+    void printedFromThePreviewKeepsTheReceiptPage_data()
+    {
+        QTest::addColumn<bool>("pageSetup");
+        QTest::newRow("print button") << false;
+        QTest::newRow("page setup chose Letter, then print") << true;
+    }
+    void printedFromThePreviewKeepsTheReceiptPage()
+    {
+        QFETCH(bool, pageSetup);
+        setReceiptKeys(QStringLiteral("1"), settings::Yes, QStringLiteral("1"), QStringLiteral("76"));
+        UiScript script;
+        bool choseLetter = false;
+        script.onModal([pageSetup, &choseLetter](QDialog *d) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+            if (!preview)
+                return int(QDialog::Rejected);
+            if (pageSetup) {
+                whenShown<QPageSetupDialog>([&choseLetter](QPageSetupDialog *setup) {
+                    const QString letter = QPageSize(QPageSize::Letter).name();
+                    for (QComboBox *combo : setup->findChildren<QComboBox *>()) {
+                        const int i = combo->findText(letter);
+                        if (i >= 0 && combo->isVisibleTo(setup)) {
+                            combo->setCurrentIndex(i);
+                            choseLetter = true;
+                        }
+                    }
+                    setup->accept();
+                });
+                previewAction(preview, "Page setup")->trigger();
+            }
+            whenShown<QPrintDialog>([](QPrintDialog *print) { print->accept(); });
+            previewAction(preview, "Print")->trigger();
+            return d->result();
+        });
+
+        PrintReceipt(ReceiptKind::Consumption, sample());
+
+        if (pageSetup)
+            QVERIFY(choseLetter);
+        QCOMPARE(pdf_->files().size(), 1);
+        const QString file = pdf_->files()[0];
+        const QSizeF page = pageSizeMm(file);
+        QVERIFY2(qAbs(page.width() - 76) < 0.5, qPrintable(PdfReceipts::info(file)));
+        QVERIFY2(page.height() < 200, qPrintable(PdfReceipts::info(file)));   // as long as the receipt, not a sheet
+        QCOMPARE(PdfReceipts::pages(file), 1);
+        QVERIFY2(squeezed(PdfReceipts::text(file)).contains(QStringLiteral("本次消费：45.25")), qPrintable(file));
+        QVERIFY2(PdfReceipts::info(file).contains(QStringLiteral("Title:") ) &&
+                     PdfReceipts::info(file).section(QStringLiteral("Title:"), 1).trimmed().startsWith(QStringLiteral("储值卡小票")),
+                 qPrintable(PdfReceipts::info(file)));
     }
 
     // Shop name and footer left empty by the caller come from the settings read now;

@@ -13,6 +13,7 @@
 #include "transactions/card_search_panel.h"
 #include "transactions/tchongzhi.h"
 #include "ui/data_grid.h"
+#include "ui/edit_conventions.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -235,6 +236,8 @@ private slots:
         QTest::keyClicks(f.dialog->Edit4, QStringLiteral("1x00"));
         Fixture::enter(f.dialog->Edit4);
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100"));
+        QCOMPARE(f.dialog->Edit5->selectedText(), QStringLiteral("100"));   // reached by Enter
+        QTest::keyClick(f.dialog->Edit5, Qt::Key_End);
         QTest::keyClicks(f.dialog->Edit5, QStringLiteral("a.5"));
         QCOMPARE(f.dialog->Edit5->text(), QStringLiteral("100.5"));
 
@@ -243,6 +246,35 @@ private slots:
         QCOMPARE(f.script.lastText(), QStringLiteral("卡号不正确，请刷卡或者输入正确的卡号回车！"));
         QVERIFY(f.dialog->Edit1->text().isEmpty() && f.dialog->Edit3->text().isEmpty());
         QCOMPARE(f.focus(), f.dialog->Edit1);
+    }
+
+    void nextSwipeReplacesTheNumberAndTheAmount()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        addCard(QStringLiteral("B2"), "20");
+        auto type = [](const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+        };
+        f.dialog->Edit1->setFocus();
+        type(QStringLiteral("A1"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("100"));
+        // Back to the number with the keys; the reader's next swipe replaces it.
+        for (int i = 0; i < 10 && f.focus() != f.dialog->Edit1; ++i)
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.focus(), f.dialog->Edit1);
+        type(QStringLiteral("B2"));
+        press(Qt::Key_Return);
+        QVERIFY(f.script.messages().isEmpty());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("B2"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("20"));
+        // The amount still stands, selected, so the next amount typed replaces it.
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+        type(QStringLiteral("50"));
+        QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("50"));
     }
 
     void automaticMessage_data()

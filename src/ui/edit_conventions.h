@@ -1,0 +1,15 @@
+#pragma once
+
+class QApplication;
+
+namespace ui {
+// The edit conventions the shop's windows were made for, for every window of the
+// program at once:
+// - an edit that gets the focus from a key (Tab, an Enter chain, an arrow) or from a
+//   handler that moves the focus selects its whole text, so the next typing (a card
+//   reader's next swipe) replaces it; a mouse click places the caret as usual, and a
+//   window that becomes active again keeps the edit as it was;
+// - password fields echo "*".
+// Installing twice is harmless.
+void installEditConventions(QApplication *app);
+} // namespace ui
