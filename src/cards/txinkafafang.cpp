@@ -75,7 +75,7 @@ void Txinkafafang::buildControls()
 {
     auto button = [this](const char *name, const QString &caption) {
         QPushButton *b = ui::button(this, name, caption);
-        b->setMinimumHeight(40);
+        b->setMinimumHeight(34);
         return b;
     };
 
@@ -114,7 +114,7 @@ void Txinkafafang::buildControls()
     RzMenuButton1->setText(QStringLiteral("发送短信"));
     RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
     RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    RzMenuButton1->setMinimumHeight(40);
+    RzMenuButton1->setMinimumHeight(34);
     RzMenuButton1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     BitBtn2 = button("BitBtn2", QStringLiteral("退出"));
 

@@ -76,4 +76,14 @@ bool equalsLatinCaseInsensitive(const QString &a, const QString &b)
     return a.size() == b.size() && foldLatin(a) == foldLatin(b);
 }
 
+QString shortList(const QStringList &items, const QString &after, int shown)
+{
+    QString s;
+    for (int i = 0; i < items.size() && i < shown; ++i)
+        s += items[i] + after;
+    if (items.size() > shown)
+        s += QStringLiteral("……（另有%1个）").arg(items.size() - shown);
+    return s;
+}
+
 } // namespace text

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace text {
@@ -23,5 +24,9 @@ int gbkLength(const QString &s);
 // Maps only a-z to A-Z; every other character stays as it is.
 QString foldLatin(const QString &s);
 bool equalsLatinCaseInsensitive(const QString &a, const QString &b);
+
+// Each item followed by after, at most shown items and then how many more, so a
+// long list still fits a message box on the screen.
+QString shortList(const QStringList &items, const QString &after, int shown = 20);
 
 } // namespace text

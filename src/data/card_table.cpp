@@ -143,4 +143,12 @@ QString batchDeletionListStatement()
                           "ORDER BY 卡号");
 }
 
+namespace {
+const QString RecipientColumns = QStringLiteral("SELECT id, 卡号, 姓名, 联系电话, 使用单位, 金额, 发卡日期 FROM 卡信息");
+}
+
+QString smsRecipientsStatement() { return RecipientColumns + QStringLiteral(" ORDER BY 卡号, id"); }
+
+QString smsReminderStatement() { return RecipientColumns + QStringLiteral(" WHERE 金额 <= ? ORDER BY 卡号, id"); }
+
 } // namespace card_table

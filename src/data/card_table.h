@@ -64,4 +64,10 @@ int setPassword(Connection &c, qint64 id, const QString &password);
 // of the cards whose number, name or unit contains one text, bound three times.
 QString batchDeletionListStatement();
 
+// The recipients of a group message: every card by card number, without the
+// password. The reminder's recipients: the cards whose balance is at or below one
+// bound amount (Money units), by card number.
+QString smsRecipientsStatement();
+QString smsReminderStatement();
+
 } // namespace card_table

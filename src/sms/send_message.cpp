@@ -8,10 +8,10 @@
 
 namespace sms {
 
-void SendToNumbers(const QString &numbers, const QString &text)
+bool SendToNumbers(const QString &numbers, const QString &text)
 {
     if (!duanxin || !DM1)
-        return;
+        return false;
     try {
         DM1->ADOall->close();
         const auto s = sms_settings_table::read(DM1->db());
@@ -21,8 +21,10 @@ void SendToNumbers(const QString &numbers, const QString &text)
         duanxin->Edit4->setText(text);
         duanxin->ComposeSmsTail(s);
         duanxin->Button1Click();
+        return true;
     } catch (...) {
         // A message that can't go out never stops the operation that sent it.
+        return false;
     }
 }
 

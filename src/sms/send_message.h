@@ -12,10 +12,12 @@ namespace sms {
 // `numbers` is one mobile number or several joined by "," (at most 100 a call).
 // `text` is the sender's own text, without the tail.
 // Every error (settings row, gateway down, deadline, SOAP fault) is swallowed:
-// nothing is shown or recorded and the caller goes on as if the send succeeded.
+// nothing is shown or recorded. Gives whether the gateway took the call without
+// an error (what it answered is not examined); only the recipient picker counts
+// it, the other senders go on as if the send succeeded.
 // The caller checks its own switch (充值发 / 消费发) and that the phone is not
 // empty. Needs the long-lived `duanxin` (tests create one with `new Tduanxin`).
 // Blocks until the gateway answers or the deadline passes (10 s by default).
-void SendToNumbers(const QString &numbers, const QString &text);
+bool SendToNumbers(const QString &numbers, const QString &text);
 
 } // namespace sms

@@ -63,6 +63,11 @@ namespace in_transaction {
 
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
+    issueNewCard(c, n, s, NewCardBooking{s.today, true, std::nullopt});
+}
+
+void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCardBooking &b)
+{
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
     card_table::Card k;
@@ -76,19 +81,26 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
     k.password = n.password;
     k.remark = n.holder.remark;
     card_table::insert(c, k);
-    ledger_table::insert(c, collectionRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.received, n.issueDate, s));
-    ledger_table::insert(c, ledgerRow(n.cardNo, n.holder, ledger_table::category::NewCard, n.firstRecharge, n.received,
-                                      s.today, s));
+    const Holder &booked = b.records ? *b.records : n.holder;
+    if (b.collectionRow)
+        ledger_table::insert(c, collectionRow(n.cardNo, booked, ledger_table::category::NewCard, n.received, n.issueDate, s));
+    ledger_table::insert(c, ledgerRow(n.cardNo, booked, ledger_table::category::NewCard, n.firstRecharge, n.received,
+                                      b.ledgerDate, s));
 }
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     const card_table::Card card = requireCard(c, r.cardNo);
-    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, r.holder.name, r.holder.sex, r.holder.phone,
-                                            r.holder.unit, r.holder.remark) < 1)
+    // Kept holder data is written back as it is stored, so only the balance changes.
+    const Holder onCard = r.keepHolder ? Holder{card.name, card.sex, card.phone, card.unit, card.remark} : r.holder;
+    const Holder booked = r.keepHolder ? Holder{text::Trim(card.name), text::Trim(card.sex), text::Trim(card.phone),
+                                                text::Trim(card.unit), QString()}
+                                       : r.holder;
+    if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, onCard.name, onCard.sex, onCard.phone,
+                                            onCard.unit, onCard.remark) < 1)
         throw Refused(CardGoneText);
-    ledger_table::insert(c, collectionRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.received, r.date, s));
-    ledger_table::insert(c, ledgerRow(r.cardNo, r.holder, ledger_table::category::Recharge, r.recharge, r.received,
+    ledger_table::insert(c, collectionRow(r.cardNo, booked, ledger_table::category::Recharge, r.received, r.date, s));
+    ledger_table::insert(c, ledgerRow(r.cardNo, booked, ledger_table::category::Recharge, r.recharge, r.received,
                                       r.date, s));
     return card.balance + r.recharge;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <optional>
 #include "core/error.h"
 
 class Connection;
@@ -44,6 +45,9 @@ struct Recharge {
     Money recharge;
     Money received;
     QDate date;            // the window's picker
+    // A batch recharge changes only the balance: holder is not used, and the records
+    // carry the card's stored data, trimmed, without a remark.
+    bool keepHolder = false;
 };
 
 struct Purchase {
@@ -73,6 +77,13 @@ Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
 // Deletes the card of that id with its ledger rows and books minus the balance it
 // held as a "删除储值卡" collection row dated today. Gives that balance.
 Money deleteCard(Connection &c, qint64 id, const Stamp &stamp);
+
+// Where a batch books a new card otherwise than the new-card window does.
+struct NewCardBooking {
+    QDate ledgerDate;                    // the new-card window: today
+    bool collectionRow = true;           // a batch issue books one collection row for its whole run
+    std::optional<Holder> records;       // the holder data of the records, when not the card's
+};
 
 // Card modification: the card of that id takes the new number, holder's data and
 // issue date; its ledger rows (known by the number stored now) follow it. Refused
@@ -105,6 +116,7 @@ PasswordChange changePassword(Connection &c, const QString &cardNo, const QStrin
 // The same steps without a transaction of their own: the caller holds one.
 namespace in_transaction {
 void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
+void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp, const NewCardBooking &booking);
 Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
 // Deletes the card and its ledger rows; gives the card as it was (no refund row).
 card_table::Card removeCard(Connection &c, qint64 id);

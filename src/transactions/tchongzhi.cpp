@@ -8,11 +8,13 @@
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "data/sms_settings_table.h"
+#include "import/tdaoru.h"
 #include "transactions/card_operations.h"
 #include "transactions/card_search_panel.h"
 #include "transactions/receipt.h"
 #include "transactions/card_message.h"
 #include "ui/amount_filter.h"
+#include "ui/dialogs.h"
 #include "ui/field_exit.h"
 #include "ui/focus_chain.h"
 #include "ui/message_box.h"
@@ -226,7 +228,7 @@ void Tchongzhi::SpeedButton2Click() { close(); }
 void Tchongzhi::SpeedButton3Click()
 {
     Edit1->clear();
-    // The batch recharge dialog opens here once it is part of the program.
+    ui::showModal(daoru1);
 }
 
 void Tchongzhi::BitBtn4Click()

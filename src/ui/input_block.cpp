@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -25,7 +29,41 @@ void flushHeldKeys()
             QCoreApplication::sendEvent(target, key.get());
     }
 }
+QPointer<QWidget> passButton;
+bool passPressed = false;   // the button took a press: its release goes to it wherever it happens
+
+// Whether a click belongs to the pass button: the window's own event where it
+// lies on the button, then Qt's delivery of it to the button itself.
+bool passes(QObject *watched, QEvent *event)
+{
+    QWidget *button = passButton;
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    if (watched->isWidgetType())
+        return watched == button || button->isAncestorOf(static_cast<QWidget *>(watched));
+    if (!watched->isWindowType() || static_cast<QWindow *>(watched) != button->window()->windowHandle())
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && std::exchange(passPressed, false))
+        return true;
+    const QPointF at = static_cast<QMouseEvent *>(event)->position();
+    const bool onButton = button->rect().contains(button->mapFrom(button->window(), at.toPoint()));
+    if (onButton && event->type() != QEvent::MouseButtonRelease)
+        passPressed = true;
+    return onButton;
+}
 } // namespace
+
+InputPass::InputPass(QWidget *button) : before_(passButton)
+{
+    passButton = button;
+    passPressed = false;
+}
+
+InputPass::~InputPass()
+{
+    passButton = before_;
+    passPressed = false;
+}
 
 UserInputBlock::UserInputBlock()
 {
@@ -45,7 +83,7 @@ UserInputBlock::~UserInputBlock()
         QMetaObject::invokeMethod(app, &flushHeldKeys, Qt::QueuedConnection);
 }
 
-bool UserInputBlock::eventFilter(QObject *, QEvent *event)
+bool UserInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
     if (!event->spontaneous())
         return false;
@@ -57,6 +95,7 @@ bool UserInputBlock::eventFilter(QObject *, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+        return !passes(watched, event);
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:

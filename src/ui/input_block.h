@@ -3,6 +3,8 @@
 #include "sms/gateway_client.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace ui {
 
@@ -18,6 +20,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// While it lives, mouse clicks on one button get through every UserInputBlock:
+// the button that stops a run of sends while a call of the run waits. Keys and
+// every other control still wait.
+class InputPass {
+public:
+    explicit InputPass(QWidget *button);
+    ~InputPass();
+    InputPass(const InputPass &) = delete;
+    InputPass &operator=(const InputPass &) = delete;
+
+private:
+    QPointer<QWidget> before_;
 };
 
 } // namespace ui

@@ -144,6 +144,8 @@ void FakeGateway::serve(QTcpSocket *socket)
         if (r.method == "POST")
             readCall(r);
         requests_.append(r);
+        if (onRequest_)
+            onRequest_(r);
         if (silent_)
             return;
         if (delayMs_ > 0) {

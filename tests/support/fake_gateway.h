@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -52,6 +53,9 @@ public:
     void setEndpoint(const QString &url) { endpoint_ = url; }
     // The service description answers "302 Found" to this address instead.
     void setDescriptionRedirect(const QString &url) { redirect_ = url; }
+    // Runs as each request arrives, before it is answered (a test may change the
+    // answers, or act while the program waits).
+    void setOnRequest(std::function<void(const Request &)> f) { onRequest_ = std::move(f); }
     // Stops listening: connections are refused from now on (an absent gateway).
     void stop();
     // Deadlines of the program's client while this lives.
@@ -73,6 +77,7 @@ private:
     quint16 port_ = 0;
     QString endpoint_;
     QString redirect_;
+    std::function<void(const Request &)> onRequest_;
     bool silent_ = false;
     int delayMs_ = 0;
     QByteArray previousGateway_;

@@ -11,6 +11,7 @@
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "transactions/card_search_panel.h"
+#include "import/tdaoru.h"
 #include "transactions/tchongzhi.h"
 #include "ui/data_grid.h"
 #include "ui/edit_conventions.h"
@@ -455,9 +456,14 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->setText(QStringLiteral("A1"));
+        QDialog *shown = nullptr;
+        f.script.onModal([&shown](QDialog *d) {
+            shown = d;
+            return int(QDialog::Rejected);
+        });
         f.dialog->SpeedButton3->click();
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        QCOMPARE(f.script.modalCount(), 0);
+        QCOMPARE(shown, static_cast<QDialog *>(daoru1));
     }
 
     void shownByTheMainWindow()
