@@ -88,7 +88,23 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &keysAndValues)
+{
+    // Read afresh, so keys another window wrote meanwhile are kept.
     load();
+    for (const auto &[key, value] : keysAndValues)
+        set(section, key, value);
+    if (save())
+        return true;
+    loaded_ = false;   // a later read sees the file as it stayed
+    return false;
+}
+
+void IniFile::set(const QString &section, const QString &key, const QString &value)
+{
     // A line break would end the value and leave the rest as a line of its own.
     QString flat = value;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
@@ -109,13 +125,24 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             lines_.insert(end, entry);
         }
     }
+}
+
+bool IniFile::save()
+{
     // A character GBK can't carry would be stored as "?": write nothing instead.
     const auto bytes = text::toGbkExactly(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (!bytes)
         return false;
+    // The whole file goes to a temporary name and replaces the old one only when
+    // written completely: a failure or a crash leaves the old file. Unbuffered, so a
+    // write cut short (a full disk) shows in its count: a buffered QSaveFile would
+    // commit the part that was written.
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    f.write(*bytes);
+    if (f.write(*bytes) != bytes->size()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }

@@ -26,9 +26,19 @@ bool writeText(const QString &key, const QString &value)
     return ini.writeString(Section, key, value);
 }
 
-bool writeSwitch(const QString &key, bool on)
+namespace {
+QString switchText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+} // namespace
+
+bool writeSwitch(const QString &key, bool on) { return writeText(key, switchText(on)); }
+
+void Writer::text(const QString &key, const QString &value) { values_.append({key, value}); }
+void Writer::flag(const QString &key, bool on) { text(key, switchText(on)); }
+
+bool Writer::save() const
 {
-    return writeText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    IniFile ini(app_paths::settingsFile());
+    return ini.writeStrings(Section, values_);
 }
 
 } // namespace settings

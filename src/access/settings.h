@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 #include <memory>
 
 class IniFile;
@@ -28,6 +30,18 @@ private:
 };
 bool writeText(const QString &key, const QString &value);
 bool writeSwitch(const QString &key, bool on);
+
+// Several keys saved together, as one save of a dialog: collected first, then written
+// in one replacement of the file, so the file holds either all of them or none.
+class Writer {
+public:
+    void text(const QString &key, const QString &value);
+    void flag(const QString &key, bool on);   // "1" or "0", as writeSwitch
+    bool save() const;                        // false: the file is as it was
+
+private:
+    QList<std::pair<QString, QString>> values_;
+};
 
 // Keys and their defaults, as every reader but the main window's start-up uses them.
 namespace key {

@@ -83,9 +83,10 @@ QString Money::toFixed(int decimals) const
 {
     decimals = qBound(0, decimals, 4);
     const bool negative = v_ < 0;
-    // Round half away from zero to the wanted decimals.
-    qint64 a = negative ? -v_ : v_;
-    qint64 step = 1;
+    // Round half away from zero to the wanted decimals. The magnitude is unsigned, so
+    // even a value far outside the range (one read for an error text) is shown right.
+    quint64 a = negative ? 0 - quint64(v_) : quint64(v_);
+    quint64 step = 1;
     for (int k = decimals; k < 4; ++k)
         step *= 10;
     a = (a + step / 2) / step * step;

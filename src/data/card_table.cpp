@@ -1,6 +1,7 @@
 #include "data/card_table.h"
 
 #include "core/dates.h"
+#include "data/money_column.h"
 #include "data/query.h"
 
 namespace card_table {
@@ -44,7 +45,7 @@ qint64 insert(Connection &c, const Card &k)
     Query::exec(c,
                 QStringLiteral("INSERT INTO 卡信息 (卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期, 密码, 备注) "
                                "VALUES (?,?,?,?,?,?,?,?,?)"),
-                {k.cardNo, k.name, k.sex, k.phone, k.unit, k.balance.units(), dates::toStore(k.issueDate), k.password,
+                {k.cardNo, k.name, k.sex, k.phone, k.unit, money_column::bind(k.balance), dates::toStore(k.issueDate), k.password,
                  k.remark});
     return Query::lastInsertId(c);
 }
@@ -56,22 +57,30 @@ int remove(Connection &c, const QString &cardNo)
 
 int setBalance(Connection &c, qint64 id, Money balance)
 {
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE id = ?"), {balance.units(), id});
+    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE id = ?"), {money_column::bind(balance), id});
 }
 
 int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QString &name, const QString &sex,
                              const QString &phone, const QString &unit, const QString &remark)
 {
+    // Only an integer balance that stays in range after the addition is changed, so the
+    // sum can never become a value the database would keep as a real.
+    const auto within = money_column::beforeAdding(delta);
     return Query::exec(c,
                        QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 + ?, 使用单位 = ?, 姓名 = ?, 联系电话 = ?, 性别 = ?, 备注 = ? "
-                                      "WHERE id = ?"),
-                       {delta.units(), unit, name, phone, sex, remark, id});
+                                      "WHERE id = ? AND typeof(金额) = 'integer' AND 金额 BETWEEN ? AND ?"),
+                       {money_column::bind(delta), unit, name, phone, sex, remark, id, within.low, within.high});
 }
 
 int chargeIfCovered(Connection &c, qint64 id, Money amount)
 {
-    return Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? WHERE id = ? AND 金额 >= ?"),
-                       {amount.units(), id, amount.units()});
+    // Covered means at least the amount; the upper bound keeps the result in range
+    // (it matters only for an amount below zero).
+    const qlonglong a = money_column::bind(amount);
+    return Query::exec(c,
+                       QStringLiteral("UPDATE 卡信息 SET 金额 = 金额 - ? "
+                                      "WHERE id = ? AND typeof(金额) = 'integer' AND 金额 BETWEEN ? AND ?"),
+                       {a, id, a, Money::MaxUnits + a});
 }
 
 void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 卡信息")); }

@@ -31,10 +31,12 @@ qint64 insert(Connection &c, const Card &card);                    // gives the 
 int remove(Connection &c, const QString &cardNo);                  // rows deleted
 // The writes below act on one card row, named by its id.
 int setBalance(Connection &c, qint64 id, Money balance);
-// Adds delta to the balance and rewrites the holder's data.
+// Adds delta to the balance and rewrites the holder's data; changes nothing (gives 0)
+// when the new balance would leave Money's range.
 int rechargeAndRewriteHolder(Connection &c, qint64 id, Money delta, const QString &name, const QString &sex,
                              const QString &phone, const QString &unit, const QString &remark);
-// Takes amount off the balance only while the balance covers it; gives the rows changed.
+// Takes amount off the balance only while the balance covers it and the result stays
+// in Money's range; gives the rows changed.
 int chargeIfCovered(Connection &c, qint64 id, Money amount);
 void deleteAll(Connection &c);
 // Every purchasing unit once, as the database returns them (NULL gives "").

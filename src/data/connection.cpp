@@ -3,7 +3,11 @@
 #include "config.h"
 #include "data/db_error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
 #include <sqlite3.h>
 
 Connection::Connection(QObject *parent) : QObject(parent) {}
@@ -48,6 +52,7 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
     if (rc != SQLITE_OK)
         return fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     path_ = path;
+    key_ = key;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     if (!key.isEmpty() && sqlite3_key(db_, key.constData(), int(key.size())) != SQLITE_OK)
@@ -78,11 +83,101 @@ void Connection::close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    key_.clear();
 }
+
+bool Connection::backupTo(const QString &target, QString *error) const
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!db_)
+        return fail(QStringLiteral("not connected"));
+    // Mid-transaction the copy would hold half of an operation.
+    if (inTransaction())
+        return fail(QStringLiteral("a transaction is open"));
+    // A file replaced under the connection would be copied as it was before: stale.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw DatabaseGone(QStringLiteral("the database file was replaced or moved"));
+
+    // A unique name beside the target, so the rename stays on one file system.
+    const QFileInfo info(target);
+    QString temp;
+    {
+        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return fail(reserve.errorString());
+        temp = reserve.fileName();
+    }
+    auto discard = [&](const QString &why) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        return fail(why);
+    };
+
+    sqlite3 *dest = nullptr;
+    int rc = sqlite3_open_v2(temp.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    QString why;
+    if (rc == SQLITE_OK && !key_.isEmpty())
+        rc = sqlite3_key(dest, key_.constData(), int(key_.size()));
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(dest, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", db_, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            // All pages in one step: the read lock on the source is held from the first
+            // page to the last. A writer busy at the start only delays the copy.
+            for (int tries = 0;; ++tries) {
+                rc = sqlite3_backup_step(b, -1);
+                if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 200) {
+                    sqlite3_sleep(50);
+                    continue;
+                }
+                break;
+            }
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+            const int finished = sqlite3_backup_finish(b);
+            if (rc == SQLITE_OK)
+                rc = finished;
+        }
+    }
+    if (rc != SQLITE_OK)
+        why = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    if (dest && sqlite3_close(dest) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        why = QStringLiteral("cannot close the copy");
+    }
+    if (rc != SQLITE_OK)
+        return discard(why.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : why);
+
+    // rename replaces an existing target in one step.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(info.absoluteFilePath().toStdU16String()), ec);
+    if (ec)
+        return discard(QString::fromStdString(ec.message()));
+    return true;
+}
+
+namespace {
+// SQLite's answer when the file it opened is no longer the one at its path.
+bool fileGone(sqlite3 *db) { return db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED; }
+} // namespace
 
 QString Connection::lastError() const
 {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("not connected");
+    if (!db_)
+        return QStringLiteral("not connected");
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (fileGone(db_))
+        throw DatabaseGone(text);
+    return text;
 }
 
 void Connection::executeScript(const QString &sql)
@@ -93,6 +188,8 @@ void Connection::executeScript(const QString &sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
+        if (fileGone(db_))
+            throw DatabaseGone(msg);
         throw DbError(msg);
     }
 }

@@ -32,10 +32,21 @@ public:
     void rollback();   // never throws
     bool inTransaction() const;
 
+    // Writes a consistent snapshot of the whole database to target, encrypted with the
+    // same key: SQLite's online backup, holding a read lock for the whole copy so that no
+    // other connection commits in between. Written under a temporary name beside target
+    // and renamed over it, so target is either the old file or the whole new copy.
+    // Refused while this connection has a transaction open; throws DatabaseGone when
+    // the file was replaced or moved under the connection.
+    bool backupTo(const QString &target, QString *error = nullptr) const;
+
     // Runs one or more statements without parameters (schema scripts).
     void executeScript(const QString &sql);
 
     sqlite3 *handle() const { return db_; }
+    // The text of the last failure. A failure that means the database file is gone
+    // (replaced or moved under the open connection) is thrown as DatabaseGone instead,
+    // so every failing statement is recognised where its error is made.
     QString lastError() const;
 
 private:
@@ -43,6 +54,7 @@ private:
 
     sqlite3 *db_ = nullptr;
     QString path_;
+    QByteArray key_;   // kept for the copies, which are encrypted alike
 };
 
 // Begins on construction; rolls back on destruction unless committed.

@@ -1,6 +1,7 @@
 #include "data/ledger_table.h"
 
 #include "core/dates.h"
+#include "data/money_column.h"
 #include "data/query.h"
 
 namespace ledger_table {
@@ -11,7 +12,7 @@ void insert(Connection &c, const LedgerRow &r)
                 QStringLiteral("INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {r.cardNo, r.name, r.sex, r.phone, r.unit, r.remark.isNull() ? QVariant() : QVariant(r.remark), r.category,
-                 r.amount.units(), r.received.units(), dates::toStore(r.date), dates::timeToStore(r.time), r.handler});
+                 money_column::bind(r.amount), money_column::bind(r.received), dates::toStore(r.date), dates::timeToStore(r.time), r.handler});
 }
 
 void insert(Connection &c, const CollectionRow &r)
@@ -20,7 +21,7 @@ void insert(Connection &c, const CollectionRow &r)
     Query::exec(c,
                 QStringLiteral("INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) "
                                "VALUES (?,?,?,?,?,?,?,?,?)"),
-                {orNull(r.cardNo), orNull(r.name), orNull(r.phone), orNull(r.remark), r.amount.units(),
+                {orNull(r.cardNo), orNull(r.name), orNull(r.phone), orNull(r.remark), money_column::bind(r.amount),
                  dates::toStore(r.date), dates::timeToStore(r.time), r.category, r.handler});
 }
 

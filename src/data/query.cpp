@@ -208,6 +208,18 @@ bool Query::flag(const QString &column) const { return field::flag(field(column)
 
 namespace field {
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
-Money money(const QVariant &v) { return v.isNull() ? Money() : Money::fromUnits(v.toLongLong()); }
+Money money(const QVariant &v)
+{
+    if (v.isNull())
+        return Money();
+    // Only an integer in range is an amount: a real or a text put there by other means
+    // would otherwise be rounded silently into a wrong balance.
+    if (v.typeId() != QMetaType::LongLong)
+        throw DbError(QStringLiteral("数据库中的金额不是整数：%1").arg(v.toString()));
+    const Money m = Money::fromUnits(v.toLongLong());
+    if (!m.inRange())
+        throw DbError(QStringLiteral("数据库中的金额超出允许的范围：%1").arg(m.toString()));
+    return m;
+}
 bool flag(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
 } // namespace field

@@ -1,6 +1,10 @@
 -- The shop's database. Money is INTEGER in ten-thousandths, dates TEXT YYYY-MM-DD,
 -- times TEXT HH:MM:SS, yes/no INTEGER 0/1. Card numbers and operator codes compare
 -- without regard to Latin letter case, as the shop's earlier database did.
+-- Every money column refuses anything but an integer within the program's one range
+-- of amounts (twelve whole digits and four decimals, either sign), so a value that got
+-- past the program is refused rather than kept as an inexact real. Files made before
+-- these checks lack them; the program's statements guard the same range.
 
 CREATE TABLE 卡信息 (
   id        INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -9,7 +13,7 @@ CREATE TABLE 卡信息 (
   性别      TEXT,
   联系电话  TEXT,
   使用单位  TEXT,
-  金额      INTEGER NOT NULL DEFAULT 0,
+  金额      INTEGER NOT NULL DEFAULT 0 CHECK (typeof(金额) = 'integer' AND 金额 BETWEEN -9999999999999999 AND 9999999999999999),
   发卡日期  TEXT,
   密码      TEXT,
   备注      TEXT
@@ -25,8 +29,8 @@ CREATE TABLE 流水 (
   使用单位  TEXT,
   备注      TEXT,
   操作类别  TEXT,
-  金额      INTEGER,
-  实收金额  INTEGER,
+  金额      INTEGER CHECK (金额 IS NULL OR typeof(金额) = 'integer' AND 金额 BETWEEN -9999999999999999 AND 9999999999999999),
+  实收金额  INTEGER CHECK (实收金额 IS NULL OR typeof(实收金额) = 'integer' AND 实收金额 BETWEEN -9999999999999999 AND 9999999999999999),
   日期      TEXT,
   时间      TEXT,
   经手人    TEXT COLLATE NOCASE
@@ -39,7 +43,7 @@ CREATE TABLE 收款记录 (
   姓名      TEXT,
   联系电话  TEXT,
   备注      TEXT,
-  金额      INTEGER,
+  金额      INTEGER CHECK (金额 IS NULL OR typeof(金额) = 'integer' AND 金额 BETWEEN -9999999999999999 AND 9999999999999999),
   日期      TEXT,
   时间      TEXT,
   类别      TEXT,

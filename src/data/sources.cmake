@@ -6,6 +6,7 @@ list(APPEND CORE_SOURCES
   ${AREA_DIR}/sms_settings_table.cpp
   ${AREA_DIR}/card_table.cpp
   ${AREA_DIR}/ledger_table.cpp
+  ${AREA_DIR}/money_column.cpp
   ${AREA_DIR}/shipped_state.cpp
   ${AREA_DIR}/schema_check.cpp
 )

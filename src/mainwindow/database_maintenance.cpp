@@ -23,8 +23,10 @@ bool copyFile(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    // Unbuffered, so a write cut short (a full disk) shows in its count: a buffered
+    // QSaveFile would commit the part that was written.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
@@ -42,10 +44,9 @@ bool copyFile(const QString &source, const QString &target)
 
 bool copyDatabase(Connection &c, const QString &target)
 {
-    // Mid-transaction the file may hold half of an operation.
-    if (!c.isOpen() || c.inTransaction())
-        return false;
-    return copyFile(c.path(), target);
+    // Through the open connection, not the file: another program copy may be committing
+    // while the file is read, and a plain copy could hold half of its purchase.
+    return c.backupTo(target);
 }
 
 QString dailyCopyPath(const QDate &day) { return app_paths::backupDir() + dates::fileDay(day) + QStringLiteral(".bak"); }
@@ -72,19 +73,20 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
 {
     if (!c.isOpen() || c.inTransaction() || !isProgramDatabase(source))
         return RestoreResult::Refused;
+    // The replaced database stays in the backup folder, so a wrong restore loses nothing;
+    // it is taken while the connection is still open, as a consistent copy.
+    QDir().mkpath(app_paths::backupDir());
+    const QString kept = app_paths::backupDir() +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                         QStringLiteral("-恢复前.bak");
+    if (!copyDatabase(c, kept))
+        return RestoreResult::Refused;
     const QString database = c.path();
     c.close();
     auto refuse = [&] {
         c.open(database, Connection::configuredKey());
         return RestoreResult::Refused;
     };
-    // The replaced database stays in the backup folder, so a wrong restore loses nothing.
-    QDir().mkpath(app_paths::backupDir());
-    const QString kept = app_paths::backupDir() +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
-                         QStringLiteral("-恢复前.bak");
-    if (!copyFile(database, kept))
-        return refuse();
     if (!copyFile(source, database)) {
         QFile::remove(kept);
         return refuse();

@@ -6,14 +6,17 @@
 class Connection;
 
 // Whole-file copies of the database, restore and initialisation.
-// Copies are consistent: made only while no transaction is open, written under a
-// temporary name beside the target and renamed, so a failed copy never leaves a
-// half file under the final name.
+// Copies of the database are consistent snapshots taken through the open connection
+// (see Connection::backupTo), never while it has a transaction open; every copy is
+// written under a temporary name beside the target and renamed, so a failed copy
+// never leaves a half file under the final name.
 namespace maintenance {
 
 // Copies any file to target through a temporary name; replaces target.
 bool copyFile(const QString &source, const QString &target);
-// Copies the connection's database file to target; false while a transaction is open.
+// A consistent copy of the connection's database at target; false while a transaction
+// is open or when the copy fails. Throws DatabaseGone when the file was replaced or
+// moved under the connection (a copy would be stale).
 bool copyDatabase(Connection &c, const QString &target);
 
 QString dailyCopyPath(const QDate &day);   // backup/yyyy-MM-dd.bak

@@ -3,6 +3,7 @@
 #include "access/permissions.h"
 #include "core/text.h"
 #include "data/data_module.h"
+#include "data/db_error.h"
 #include "sms/gateway_client.h"
 #include "sms/sms_text.h"
 #include "ui/dialogs.h"
@@ -242,7 +243,7 @@ void Tduanxin::BitBtn1Click()
         DM1->ADOall->close();
         sms_settings_table::save(DM1->db(), s);
         ui::information(this, Title, QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！"));
-    } catch (const std::exception &) {
+    } catch (const DbError &) {
         ui::error(this, Title, QStringLiteral("保存失败！"));
     }
 

@@ -53,6 +53,8 @@ card_table::Card requireCard(Connection &c, const QString &cardNo)
 }
 } // namespace
 
+OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
+
 Stamp Stamp::now(const QString &handler)
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -70,6 +72,8 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCard
 {
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
+    if (!n.firstRecharge.inRange() || !n.received.inRange())
+        throw OutOfRange();
     card_table::Card k;
     k.cardNo = n.cardNo;
     k.name = n.holder.name;
@@ -91,18 +95,26 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCard
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     const card_table::Card card = requireCard(c, r.cardNo);
+    const auto after = Money::add(card.balance, r.recharge);
+    if (!after || !r.recharge.inRange() || !r.received.inRange())
+        throw OutOfRange();
     // Kept holder data is written back as it is stored, so only the balance changes.
     const Holder onCard = r.keepHolder ? Holder{card.name, card.sex, card.phone, card.unit, card.remark} : r.holder;
     const Holder booked = r.keepHolder ? Holder{text::Trim(card.name), text::Trim(card.sex), text::Trim(card.phone),
                                                 text::Trim(card.unit), QString()}
                                        : r.holder;
+    // The update guards the range itself; nothing changed means the card is gone or
+    // its balance is no longer one that the recharge keeps in range.
     if (card_table::rechargeAndRewriteHolder(c, card.id, r.recharge, onCard.name, onCard.sex, onCard.phone,
-                                            onCard.unit, onCard.remark) < 1)
+                                            onCard.unit, onCard.remark) < 1) {
+        if (card_table::findById(c, card.id))
+            throw OutOfRange();
         throw Refused(CardGoneText);
+    }
     ledger_table::insert(c, collectionRow(r.cardNo, booked, ledger_table::category::Recharge, r.received, r.date, s));
     ledger_table::insert(c, ledgerRow(r.cardNo, booked, ledger_table::category::Recharge, r.recharge, r.received,
                                       r.date, s));
-    return card.balance + r.recharge;
+    return *after;
 }
 
 card_table::Card removeCard(Connection &c, qint64 id)

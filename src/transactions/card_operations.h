@@ -21,9 +21,17 @@ namespace card_operations {
 // An operation the database state refuses (the message is for the operator).
 using Refused = Refusal;
 
+// A balance change whose result Money can't hold: refused, nothing written.
+class OutOfRange : public Refused {
+public:
+    OutOfRange();
+};
+
 inline const QString CardGoneText = QStringLiteral("此卡号不存在！");
 inline const QString DuplicateCardText = QStringLiteral("该卡号已经存在，请重新分配不重复的卡号！");
 inline const QString InsufficientText = QStringLiteral("卡内金额不足以支付本次消费，请先充值！");
+inline const QString OutOfRangeText =
+    QStringLiteral("操作后的卡内余额将超出允许的范围（整数最多12位，小数最多4位），本次操作没有执行！");
 inline const QString CardDeletedMeanwhileText = QStringLiteral("该储值卡已不存在！");
 
 struct Holder {
@@ -67,6 +75,7 @@ struct Stamp {
 // Card row, "新卡充值" ledger row (dated today) and collection row (dated with the picker).
 void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
 // Raises the balance; writes the "旧卡充值" ledger and collection rows. Gives the new balance.
+// A new balance out of Money's range is refused (OutOfRange).
 Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
 // Sets the balance to 0 and writes the "旧卡清空" ledger row of minus the old balance.
 // Gives the balance that was cleared.

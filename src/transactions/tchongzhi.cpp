@@ -177,6 +177,13 @@ void Tchongzhi::cardNotFound(const QString &text, bool keepNumber)
     Edit1->setFocus();
 }
 
+// The fields stay as typed, so the operator can lower the amount.
+void Tchongzhi::rangeRefused(const QString &text)
+{
+    ui::error(this, Title, text);
+    Edit4->setFocus();
+}
+
 bool Tchongzhi::lookupPending() const
 {
     const QString no = text::Trim(Edit1->text());
@@ -279,7 +286,12 @@ void Tchongzhi::BitBtn4Click()
 
     // The receipt shows the balance the window showed and that balance plus this recharge.
     const Money shownBalance = Money::parse(Edit3->text()).value_or(Money());
-    Edit11->setText((shownBalance + *amount).toString());
+    const auto shownAfter = Money::add(shownBalance, *amount);
+    if (!shownAfter) {
+        rangeRefused(card_operations::OutOfRangeText);
+        return;
+    }
+    Edit11->setText(shownAfter->toString());
 
     const card_operations::Holder holder{Edit7->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(),
                                          Memo1->toPlainText()};
@@ -287,6 +299,9 @@ void Tchongzhi::BitBtn4Click()
         card_operations::recharge(DM1->db(),
                                   card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
                                   card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::OutOfRange &e) {
+        rangeRefused(e.message());
+        return;
     } catch (const card_operations::Refused &e) {
         cardNotFound(e.message(), false);   // deleted meanwhile
         return;

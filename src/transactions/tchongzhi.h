@@ -61,6 +61,7 @@ private:
     void clearFields(bool keepNumber = false);
     void showCard(const card_table::Card &card);
     void cardNotFound(const QString &text, bool keepNumber);
+    void rangeRefused(const QString &text);
     bool lookupPending() const;
 
     QString lookedUpCardNo_;   // the number the shown card data belongs to

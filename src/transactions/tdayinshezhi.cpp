@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <stdexcept>
 
 Tdayinshezhi *dayinshezhi = nullptr;
 
@@ -52,12 +51,6 @@ void limitBytes(QPlainTextEdit *memo, int bytes)
         memo->setPlainText(keep);
         memo->moveCursor(QTextCursor::End);
     });
-}
-
-void write(const QString &key, const QString &value)
-{
-    if (!settings::writeText(key, value))
-        throw std::runtime_error("settings file not written");
 }
 
 // The test page of each paper width: greeting, shop name and a paragraph.
@@ -199,27 +192,27 @@ void Tdayinshezhi::BitBtn1Click()
                       {QStringLiteral("背景图片"), Edit4, Edit4->text()},
                       {QStringLiteral("小票尾部文字"), Memo2, Memo2->toPlainText()}}))
         return;
-    try {
-        write(key::ShopName, name);
-        write(key::Slogan, Memo1->toPlainText());
-        write(key::Background, Edit4->text());
-        write(key::ReceiptFooter, Memo2->toPlainText());
-        write(key::Copies, QString::number(RzSpinner1->value()));
-        if (!writeSwitch(key::PrintReceipt, CheckBox1->isChecked()))
-            throw std::runtime_error("settings file not written");
-        if (const int w = RadioGroup1Items->checkedId(); w >= 0)
-            write(key::Width, Widths[w]);
-        if (const int p = RadioGroup2Items->checkedId(); p >= 0)
-            write(key::Preview, p == 0 ? Yes : No);
-        write(key::LoginHint, CheckBox2->isChecked() ? Yes : No);
-        write(key::BackupPrompt, CheckBox3->isChecked() ? Yes : No);
-        if (MAIN) {
-            MAIN->setShopName(name);
-            MAIN->setSlogan(text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
-        }
-    } catch (...) {
+    // One save writes every key or none: a failure never mixes new and old settings.
+    Writer save;
+    save.text(key::ShopName, name);
+    save.text(key::Slogan, Memo1->toPlainText());
+    save.text(key::Background, Edit4->text());
+    save.text(key::ReceiptFooter, Memo2->toPlainText());
+    save.text(key::Copies, QString::number(RzSpinner1->value()));
+    save.flag(key::PrintReceipt, CheckBox1->isChecked());
+    if (const int w = RadioGroup1Items->checkedId(); w >= 0)
+        save.text(key::Width, Widths[w]);
+    if (const int p = RadioGroup2Items->checkedId(); p >= 0)
+        save.text(key::Preview, p == 0 ? Yes : No);
+    save.text(key::LoginHint, CheckBox2->isChecked() ? Yes : No);
+    save.text(key::BackupPrompt, CheckBox3->isChecked() ? Yes : No);
+    if (!save.save()) {
         ui::error(this, Title, QStringLiteral("保存失败！"));
         return;
+    }
+    if (MAIN) {
+        MAIN->setShopName(name);
+        MAIN->setSlogan(text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
     }
     ui::information(this, Title, QStringLiteral("保存成功！"));
 }

@@ -74,9 +74,10 @@ void Thuiyuancanshu::FormShow()
 
 void Thuiyuancanshu::BitBtn1Click()
 {
-    const bool ok = settings::writeText(settings::key::NeedPassword, radioGroup1Index() == 0 ? settings::Yes : settings::No) &&
-                    settings::writeText(settings::key::Overdraft, radioGroup2Index() == 0 ? settings::Yes : settings::No);
-    if (ok)
+    settings::Writer save;
+    save.text(settings::key::NeedPassword, radioGroup1Index() == 0 ? settings::Yes : settings::No);
+    save.text(settings::key::Overdraft, radioGroup2Index() == 0 ? settings::Yes : settings::No);
+    if (save.save())
         ui::success(this, QStringLiteral("保存成功！"));
     else
         ui::error(this, QStringLiteral("提示"), QStringLiteral("保存失败！"));

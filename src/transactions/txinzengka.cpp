@@ -223,6 +223,10 @@ void Txinzengka::BitBtn1Click()
             DM1->db(),
             card_operations::NewCard{cardNo, holder, Edit5->text(), *firstRecharge, *received, DateTimePicker1->date()},
             card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::OutOfRange &e) {
+        ui::error(this, Title, e.message());
+        Edit3->setFocus();
+        return;
     } catch (const card_operations::Refused &e) {
         // Issued meanwhile from another workstation.
         ui::error(this, Title, e.message());

@@ -1,15 +1,29 @@
 #include "ui/guard.h"
 
 #include "core/error.h"
+#include "data/db_error.h"
+#include "ui/application.h"
 #include "ui/message_box.h"
 
 namespace ui {
+
+namespace {
+// The database file is gone under the open connection: the program ends as when it
+// can't connect at start, without the exit question or the closing steps.
+void databaseGone()
+{
+    message(activeWindow(), QStringLiteral("错误"), QStringLiteral("无法连接到指定的数据库！请重试！"), Icon::Error);
+    Application::endProgram();
+}
+} // namespace
 
 bool guard(const std::function<void()> &handler)
 {
     try {
         handler();
         return true;
+    } catch (const DatabaseGone &) {
+        databaseGone();
     } catch (const Error &e) {
         applicationError(activeWindow(), e.message());
     } catch (const std::exception &e) {

@@ -8,6 +8,8 @@
 // Every handler runs through here: an error leaving it is shown in the plain box
 // titled "Quenby" and the window goes on (a transaction it had open has rolled
 // back while the error left it). Qt leaves an exception escaping a slot undefined.
+// A database file gone under the connection (DatabaseGone) shows the connection
+// error instead and ends the program.
 namespace ui {
 
 // Runs handler; gives false when an error left it (already shown).

@@ -1,8 +1,10 @@
 #include "access/ini_file.h"
 #include "access/settings.h"
 #include "core/text.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -88,6 +90,44 @@ private slots:
         QCOMPARE(settings::readText(settings::key::LoginHint, settings::Yes), settings::No);
         IniFile raw(folder.file(QStringLiteral("myini.ini")));
         QCOMPARE(raw.readString(QStringLiteral("程序参数"), QStringLiteral("登陆提示"), QString()), settings::No);
+    }
+
+    // The keys of one save land together: the file is replaced once, with all of them.
+    void severalKeysInOneReplacement()
+    {
+        ProgramFolder folder(false);
+        folder.writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n未知键=保留\r\n店铺名称=旧店\r\n")));
+        settings::Writer save;
+        save.text(settings::key::ShopName, QStringLiteral("新店"));
+        save.text(settings::key::ReceiptFooter, QStringLiteral("谢谢"));
+        save.flag(settings::key::PrintReceipt, true);
+        QVERIFY(save.save());
+        QFile f(folder.file(QStringLiteral("myini.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(text::fromGbk(f.readAll()),
+                 QStringLiteral("[程序参数]\r\n未知键=保留\r\n店铺名称=新店\r\n小票尾=谢谢\r\n打印小票=1\r\n"));
+    }
+
+    // A save whose write fails part of the way leaves every one of its keys as it was.
+    void failingWriteLeavesEveryKey()
+    {
+        ProgramFolder folder(false);
+        const QByteArray before = text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=旧店\r\n小票尾=旧尾\r\n"));
+        folder.writeSettings(before);
+        settings::Writer save;
+        save.text(settings::key::ShopName, QStringLiteral("新店"));   // the same length: fits alone
+        save.text(settings::key::ReceiptFooter, QString(200, u'新'));
+        {
+            FileSizeLimit full(before.size() + 16);
+            QVERIFY(!save.save());
+        }
+        QFile f(folder.file(QStringLiteral("myini.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("旧店"));
+        QCOMPARE(settings::readText(settings::key::ReceiptFooter, QString()), QStringLiteral("旧尾"));
+        // Nothing of the failed write is left beside the file.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("myini.ini")});
     }
 };
 

@@ -6,10 +6,12 @@
 #include "data/query.h"
 #include "data/sms_settings_table.h"
 #include "support/program_folder.h"
+#include "transactions/card_operations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cstdio>
 
 class ConnectionTest : public QObject {
     Q_OBJECT
@@ -152,6 +154,50 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q->open());
         QVERIFY(!q->isActive());
         QCOMPARE(q->rowCount(), 0);
+    }
+
+    // The file replaced or moved under the open connection (another workstation's
+    // restore): a write fails as DatabaseGone, not as an ordinary statement error, and
+    // nothing reaches the file now at the path.
+    void fileGoneUnderTheConnectionIsRecognised_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("replaced by a restore") << "replaced";
+        QTest::newRow("moved away") << "moved";
+        QTest::newRow("deleted") << "deleted";
+    }
+    void fileGoneUnderTheConnectionIsRecognised()
+    {
+        QFETCH(QString, how);
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        card_table::Card k;
+        k.cardNo = QStringLiteral("A1");
+        k.balance = Money::fromWhole(10);
+        card_table::insert(c, k);
+        const QString db = c.path();
+        const QString other = folder.file(QStringLiteral("other.mdb"));
+        QVERIFY(QFile::copy(db, other));
+        if (how == "replaced")
+            QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(db).constData()), 0);
+        else if (how == "moved")
+            QCOMPARE(std::rename(QFile::encodeName(db).constData(), QFile::encodeName(other + u'2').constData()), 0);
+        else
+            QVERIFY(QFile::remove(db));
+
+        const card_operations::Stamp at{QStringLiteral("0001"), QDate(2024, 3, 5), QTime(9, 0)};
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseGone, card_operations::consume(c, {QStringLiteral("A1"), {}, Money::fromWhole(3), QDate(2024, 3, 5)}, at));
+        QVERIFY(!c.inTransaction());
+        // Nor is a stale copy made of it.
+        QVERIFY_THROWS_EXCEPTION(DatabaseGone, c.backupTo(folder.file(QStringLiteral("copy.bak"))));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("copy.bak"))));
+        if (how == "replaced") {
+            Connection fresh;
+            QVERIFY(fresh.open(db, Connection::configuredKey()));
+            QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, Money::fromWhole(10));
+            QCOMPARE(Query::select(fresh, QStringLiteral("SELECT count(*) FROM 流水"))[0][0].toInt(), 0);
+        }
     }
 };
 

@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("purchase on a deleted card") << "consume gone" << CardGoneText;
         QTest::newRow("purchase above the balance") << "consume too much" << InsufficientText;
         QTest::newRow("negative purchase") << "consume negative" << QStringLiteral("消费金额不能为负数！");
+        QTest::newRow("recharge past the largest balance") << "recharge past max" << OutOfRangeText;
     }
     void refusalsWriteNothing()
     {
@@ -155,6 +156,8 @@ private slots:
                 clearBalance(c, QStringLiteral("B2"), At);
             else if (operation == "consume gone")
                 consume(c, Purchase{QStringLiteral("B2"), OldHolder, m("1"), Picker}, At);
+            else if (operation == "recharge past max")
+                recharge(c, Recharge{QStringLiteral("A1"), NewHolder, m("999999999990.0001"), m("0"), Picker}, At);
             else if (operation == "consume too much")
                 consume(c, Purchase{QStringLiteral("A1"), OldHolder, m("10.0001"), Picker}, At);
             else
@@ -165,6 +168,60 @@ private slots:
         }
         QVERIFY(!c.inTransaction());
         QCOMPARE(businessSnapshot(), before);
+    }
+
+    // A recharge gives the exact new balance or is refused with nothing written.
+    void rechargeAtTheRangeEnds_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("after");   // empty: refused
+        QTest::newRow("to the largest") << "999999999999.9998" << "0.0001" << "999999999999.9999";
+        QTest::newRow("one unit past the largest") << "999999999999.9999" << "0.0001" << "";
+        QTest::newRow("largest onto largest") << "999999999999.9999" << "999999999999.9999" << "";
+        QTest::newRow("largest onto a small balance") << "0.0001" << "999999999999.9999" << "";
+        QTest::newRow("down to the smallest") << "-999999999999.9998" << "-0.0001" << "-999999999999.9999";
+        QTest::newRow("one unit below the smallest") << "-999999999999.9999" << "-0.0001" << "";
+        QTest::newRow("negative from the largest") << "999999999999.9999" << "-999999999999.9999" << "0";
+    }
+    void rechargeAtTheRangeEnds()
+    {
+        QFETCH(QString, balance);
+        QFETCH(QString, amount);
+        QFETCH(QString, after);
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), qPrintable(balance));
+        const QString before = businessSnapshot();
+        const Recharge r{QStringLiteral("A1"), OldHolder, *Money::parse(amount), Money(), Picker};
+        if (after.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(OutOfRange, recharge(DM1->db(), r, At));
+            QVERIFY(!DM1->db().inTransaction());
+            QCOMPARE(businessSnapshot(), before);
+        } else {
+            QCOMPARE(recharge(DM1->db(), r, At), *Money::parse(after));
+            QCOMPARE(card_table::find(DM1->db(), QStringLiteral("A1"))->balance, *Money::parse(after));
+        }
+    }
+
+    // The largest amount the window takes, again and again: the first fills the card to
+    // the top of the range, every later one is refused and the balance stays exact.
+    void repeatedLargestRechargeStopsAtTheRange()
+    {
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), "0");
+        const Recharge r{QStringLiteral("A1"), OldHolder, m("999999999999.9999"), m("0"), Picker};
+        QCOMPARE(recharge(DM1->db(), r, At), Money::max());
+        for (int i = 0; i < 3; ++i) {
+            try {
+                recharge(DM1->db(), r, At);
+                QFAIL("expected a refusal");
+            } catch (const OutOfRange &e) {
+                QCOMPARE(e.message(), OutOfRangeText);
+            }
+        }
+        QCOMPARE(card_table::find(DM1->db(), QStringLiteral("A1"))->balance, Money::max());
+        QCOMPARE(tableRows(QStringLiteral("流水")).size(), 1);
+        QCOMPARE(tableRows(QStringLiteral("收款记录")).size(), 1);
     }
 
     void failingStatementRollsBackEverything()

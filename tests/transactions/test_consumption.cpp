@@ -514,6 +514,44 @@ private slots:
         QVERIFY(!f.window->GroupBox4->isVisible());
         QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
     }
+
+    // Every balance the program can store is one an amount can be compared with: a card
+    // at the top of the range pays exactly, and an amount past it is no amount.
+    void balancesAtTheRangeEnds_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("after");     // empty: refused with message
+        QTest::addColumn<QString>("message");
+        QTest::newRow("small purchase at the top") << "999999999999.9999" << "29.46" << "999999999970.5399" << "";
+        QTest::newRow("all of the top") << "999999999999.9999" << "999999999999.9999" << "0" << "";
+        QTest::newRow("one unit below the top") << "999999999999.9998" << "0.0001" << "999999999999.9997" << "";
+        QTest::newRow("thirteen whole digits") << "999999999999.9999" << "1000000000000" << ""
+                                               << "消费金额不是正确的数字，请重新输入！";
+    }
+    void balancesAtTheRangeEnds()
+    {
+        QFETCH(QString, balance);
+        QFETCH(QString, amount);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), qPrintable(balance));
+        f.swipe(QStringLiteral("A1"));
+        QCOMPARE(f.window->Edit7->text(), balance);
+        f.window->Edit3->setText(amount);
+        QCOMPARE(f.window->Edit2->text(), after);
+        f.window->BitBtn1->click();
+        if (after.isEmpty()) {
+            QCOMPARE(f.script.texts(), QStringList{message});
+            QCOMPARE(balanceOf(QStringLiteral("A1")), m(qPrintable(balance)));
+            QCOMPARE(f.ledgerRows(), 0);
+        } else {
+            QCOMPARE(f.script.texts(), QStringList{QStringLiteral("刷卡消费完成！")});
+            QCOMPARE(balanceOf(QStringLiteral("A1")), m(qPrintable(after)));
+            QCOMPARE(tableRows(QStringLiteral("流水"))[0].value(QStringLiteral("金额")).toLongLong(), m(qPrintable(amount)).units());
+        }
+    }
 };
 
 QTEST_MAIN(ConsumptionTest)

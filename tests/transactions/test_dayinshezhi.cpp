@@ -2,6 +2,7 @@
 #include "core/text.h"
 #include "mainwindow/tmain.h"
 #include "ui/marquee.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
@@ -199,6 +200,31 @@ private slots:
         QCOMPARE(script.texts(), QStringList{QStringLiteral("保存失败！")});
         QCOMPARE(script.messages()[0].icon, ui::Icon::Error);
         QVERIFY(MAIN->windowTitle() != QStringLiteral("好运来QuenbyV8.5"));
+    }
+
+    // One save is one replacement of the file: a write that fails part of the way
+    // leaves every key of that save as it was, and the window says so.
+    void failingWriteLeavesEveryKey()
+    {
+        const QByteArray before = text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=旧店\r\n小票尾=旧尾\r\n"));
+        folder_->writeSettings(before);
+        dialog_->show();
+        dialog_->Edit1->setText(QStringLiteral("新店"));
+        dialog_->Memo2->setPlainText(QStringLiteral("谢谢惠顾欢迎再来"));
+        UiScript script;
+        {
+            FileSizeLimit full(before.size() + 16);
+            dialog_->BitBtn1->click();
+        }
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("保存失败！")});
+        QFile f(folder_->file(QStringLiteral("myini.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(MAIN->windowTitle() != QStringLiteral("新店QuenbyV8.5"));
+        // Saved again with room on the disk, every key lands.
+        dialog_->BitBtn1->click();
+        QCOMPARE(read(settings::key::ShopName), QStringLiteral("新店"));
+        QCOMPARE(read(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾欢迎再来"));
     }
 
     // The chosen picture is stored and shown at once; a cancel applies what the field holds.

@@ -10,6 +10,7 @@
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
+#include "transactions/card_operations.h"
 #include "transactions/card_search_panel.h"
 #include "import/tdaoru.h"
 #include "transactions/tchongzhi.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include "support/builders.h"
 
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
 #include <QtTest>
 
 namespace {
@@ -147,6 +151,7 @@ private slots:
         QTest::newRow("arithmetic") << "A1" << "10-2" << "8" << badRecharge;
         QTest::newRow("two points") << "A1" << "1.2.3" << "1" << badRecharge;
         QTest::newRow("lone minus") << "A1" << "-" << "1" << badRecharge;
+        QTest::newRow("thirteen whole digits") << "A1" << "1000000000000" << "0" << badRecharge;
         QTest::newRow("no amount received") << "A1" << "5" << "" << "实收金额不是正确的数字，请重新输入！";
     }
     void refusedRechargesWriteNothing()
@@ -168,6 +173,59 @@ private slots:
         QCOMPARE(f.script.lastText(), message);
         QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
         QCOMPARE(businessSnapshot(), before);
+    }
+
+    // A balance past the range is refused, whether the window shows it or the card was
+    // raised meanwhile; nothing is written and the fields stay as typed.
+    void rechargePastTheRangeIsRefused_data()
+    {
+        QTest::addColumn<bool>("raisedMeanwhile");
+        QTest::newRow("shown balance at the top") << false;
+        QTest::newRow("raised at another workstation") << true;
+    }
+    void rechargePastTheRangeIsRefused()
+    {
+        QFETCH(bool, raisedMeanwhile);
+        Fixture f;
+        addCard(QStringLiteral("A1"), raisedMeanwhile ? "1" : "999999999999.9999");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("0.0001"), QStringLiteral("0"));
+        if (raisedMeanwhile)
+            card_table::setBalance(DM1->db(), card_table::find(DM1->db(), QStringLiteral("A1"))->id, Money::max());
+        const QString before = businessSnapshot();
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{card_operations::OutOfRangeText});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(balanceOf(QStringLiteral("A1")), Money::max());
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("0.0001"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    // Another workstation restored the database: this copy's file is gone. The save
+    // shows the connection error and the program ends, rather than running on.
+    void databaseReplacedMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("100"));
+        const QString db = DM1->db().path();
+        const QString restored = f.folder.file(QStringLiteral("restored.mdb"));
+        QVERIFY(QFile::copy(db, restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(db).constData()), 0);
+
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        Connection fresh;
+        QVERIFY(fresh.open(db, Connection::configuredKey()));
+        QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, m("10"));
     }
 
     void cardChangedSinceItsLookup_data()
