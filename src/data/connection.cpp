@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -79,6 +80,7 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
 
 void Connection::close()
 {
+    dropStatements();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -204,3 +206,59 @@ void Connection::rollback()
 }
 
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+sqlite3_stmt *Connection::takeStatement(const QString &sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("not connected"));
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->sql == sql) {
+            sqlite3_stmt *st = it->statement;
+            cache_.erase(it);   // the caller's alone until it comes back
+            return st;
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &st, &tail) != SQLITE_OK)
+        throw DbError(lastError());   // nothing was prepared
+    if (!st)
+        throw DbError(QStringLiteral("empty statement"));
+    for (const char *p = tail; p && *p; ++p) {
+        if (!isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+            sqlite3_finalize(st);
+            throw DbError(QStringLiteral("only one statement may be run at a time"));
+        }
+    }
+    return st;
+}
+
+void Connection::giveBack(const QString &sql, sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    // A statement of an earlier connection (closed meanwhile) is only finalized.
+    const bool keep = db_ && sqlite3_db_handle(statement) == db_ &&
+                      std::none_of(cache_.begin(), cache_.end(), [&](const CachedStatement &c) { return c.sql == sql; });
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!keep) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (int(cache_.size()) >= CacheSize) {
+        auto oldest = std::min_element(cache_.begin(), cache_.end(),
+                                       [](const CachedStatement &a, const CachedStatement &b) { return a.lastUse < b.lastUse; });
+        sqlite3_finalize(oldest->statement);
+        cache_.erase(oldest);
+    }
+    cache_.push_back({sql, statement, ++uses_});
+}
+
+void Connection::dropStatements()
+{
+    for (const CachedStatement &c : cache_)
+        sqlite3_finalize(c.statement);
+    cache_.clear();
+}

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the encrypted database file. Opened read-write, never
 // created: a missing file, a missing folder, a wrong key or a file that isn't
@@ -49,12 +51,31 @@ public:
     // so every failing statement is recognised where its error is made.
     QString lastError() const;
 
+    // Statements are prepared once and kept by their text: a statement run again and
+    // again (an insert per row of a batch) skips the parse. takeStatement() gives one
+    // statement for the caller alone (from the cache or newly prepared; only one
+    // statement per text is accepted; throws DbError); giveBack() resets it, clears its
+    // values and keeps it for the next use. Closing the connection drops them all.
+    sqlite3_stmt *takeStatement(const QString &sql);
+    void giveBack(const QString &sql, sqlite3_stmt *statement);
+    int cachedStatements() const { return int(cache_.size()); }
+
 private:
     bool openWith(const QString &path, const QByteArray &key, int flags, QString *error);
+    void dropStatements();
+
+    struct CachedStatement {
+        QString sql;
+        sqlite3_stmt *statement;
+        quint64 lastUse;
+    };
+    static constexpr int CacheSize = 32;
 
     sqlite3 *db_ = nullptr;
     QString path_;
     QByteArray key_;   // kept for the copies, which are encrypted alike
+    std::vector<CachedStatement> cache_;
+    quint64 uses_ = 0;
 };
 
 // Begins on construction; rolls back on destruction unless committed.

@@ -30,6 +30,22 @@ int removeLedgerOfCard(Connection &c, const QString &cardNo)
     return Query::exec(c, QStringLiteral("DELETE FROM 流水 WHERE 卡号 = ?"), {cardNo});
 }
 
+std::optional<StoredEntry> entryByRowId(Connection &c, qint64 rowId)
+{
+    const QVector<Row> rows = Query::select(
+        c, QStringLiteral("SELECT rowid, 操作类别, 卡号, 金额, 日期, 时间 FROM 流水 WHERE rowid = ?"), {rowId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const Row &r = rows[0];
+    return StoredEntry{r[0].toLongLong(), field::text(r[1]), field::text(r[2]), field::money(r[3]),
+                       field::text(r[4]), field::text(r[5])};
+}
+
+int removeEntry(Connection &c, qint64 rowId)
+{
+    return Query::exec(c, QStringLiteral("DELETE FROM 流水 WHERE rowid = ?"), {rowId});
+}
+
 int rewriteHolderOfCard(Connection &c, const QString &cardNo, const QString &newCardNo, const QString &name,
                         const QString &sex, const QString &phone, const QString &unit)
 {

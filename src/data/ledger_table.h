@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 class Connection;
 
@@ -41,6 +42,19 @@ struct CollectionRow {
 void insert(Connection &c, const LedgerRow &row);
 void insert(Connection &c, const CollectionRow &row);
 int removeLedgerOfCard(Connection &c, const QString &cardNo);
+
+// One ledger row as stored, found by its row id: what a list loaded is checked
+// against it before the row is acted on (a deleted row's id can come back on a new row).
+struct StoredEntry {
+    qint64 rowId = 0;
+    QString category;   // 操作类别
+    QString cardNo;     // 卡号
+    Money amount;       // 金额
+    QString date;       // 日期 as stored
+    QString time;       // 时间 as stored
+};
+std::optional<StoredEntry> entryByRowId(Connection &c, qint64 rowId);
+int removeEntry(Connection &c, qint64 rowId);
 // Card modification: the ledger rows of cardNo take the card's new number and holder's data.
 int rewriteHolderOfCard(Connection &c, const QString &cardNo, const QString &newCardNo, const QString &name,
                         const QString &sex, const QString &phone, const QString &unit);

@@ -3,40 +3,60 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 
+#include <QElapsedTimer>
 #include <sqlite3.h>
 
 namespace {
 
-struct Statement {
-    sqlite3_stmt *st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
-void prepare(Connection &c, const QString &sql, const QVariantList &params, Statement &s)
-{
-    if (!c.isOpen())
-        throw DbError(QStringLiteral("not connected"));
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(c.handle(), utf8.constData(), int(utf8.size()), &s.st, &tail) != SQLITE_OK)
-        throw DbError(c.lastError());
-    if (!s.st)
-        throw DbError(QStringLiteral("empty statement"));
-    if (tail && *tail) {
-        for (const char *p = tail; *p; ++p) {
-            if (!isspace(static_cast<unsigned char>(*p)) && *p != ';')
-                throw DbError(QStringLiteral("only one statement may be run at a time"));
+// A statement from the connection's cache, given back (reset, values cleared) when done.
+class Statement {
+public:
+    Statement(Connection &c, const QString &sql, const QVariantList &params)
+        : c_(c), sql_(sql), st_(c.takeStatement(sql))
+    {
+        try {
+            bind(params);
+        } catch (...) {
+            c_.giveBack(sql_, st_);
+            throw;
         }
     }
-    if (sqlite3_bind_parameter_count(s.st) != params.size())
+    ~Statement() { c_.giveBack(sql_, st_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return st_; }
+
+    // One step; false when the rows are done. Throws DbError.
+    bool step()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw DbError(c_.lastError());
+        return false;
+    }
+
+private:
+    void bind(const QVariantList &params);
+
+    Connection &c_;
+    const QString sql_;
+    sqlite3_stmt *const st_;
+};
+
+void Statement::bind(const QVariantList &params)
+{
+    if (sqlite3_bind_parameter_count(st_) != params.size())
         throw DbError(QStringLiteral("statement expects %1 values, %2 given")
-                          .arg(sqlite3_bind_parameter_count(s.st))
+                          .arg(sqlite3_bind_parameter_count(st_))
                           .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &v = params[i];
         int rc = SQLITE_OK;
         if (v.isNull()) {
-            rc = sqlite3_bind_null(s.st, i + 1);
+            rc = sqlite3_bind_null(st_, i + 1);
         } else {
             switch (v.typeId()) {
             case QMetaType::Bool:
@@ -45,26 +65,61 @@ void prepare(Connection &c, const QString &sql, const QVariantList &params, Stat
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Long:
-                rc = sqlite3_bind_int64(s.st, i + 1, v.toLongLong());
+                rc = sqlite3_bind_int64(st_, i + 1, v.toLongLong());
                 break;
             case QMetaType::Double:
-                rc = sqlite3_bind_double(s.st, i + 1, v.toDouble());
+                rc = sqlite3_bind_double(st_, i + 1, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(s.st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(s.st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(st_, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
             }
         }
         if (rc != SQLITE_OK)
-            throw DbError(c.lastError());
+            throw DbError(c_.lastError());
     }
 }
+
+// Tells the query's receivers when a load goes on for more than a moment; the database
+// calls back now and then while it works, also before the first row comes.
+class LoadWatch {
+public:
+    LoadWatch(Query *q, sqlite3 *db) : q_(q), db_(db)
+    {
+        clock_.start();
+        sqlite3_progress_handler(db_, 1000, &LoadWatch::tick, this);
+    }
+    ~LoadWatch()
+    {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        if (busy_)
+            emit q_->busy(false);
+    }
+    // The load itself is over; the receivers of reset() still work under the busy sign.
+    void stop() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+
+private:
+    static int tick(void *self)
+    {
+        auto *w = static_cast<LoadWatch *>(self);
+        if (!w->busy_ && w->clock_.elapsed() >= 150) {
+            w->busy_ = true;
+            emit w->q_->busy(true);
+        }
+        return 0;
+    }
+
+    Query *q_;
+    sqlite3 *db_;
+    QElapsedTimer clock_;
+    bool busy_ = false;
+};
 
 QVariant columnValue(sqlite3_stmt *st, int i)
 {
@@ -97,24 +152,18 @@ void Query::setParams(const QVariantList &params) { params_ = params; }
 
 QVector<Row> Query::select(Connection &c, const QString &sql, const QVariantList &params, QStringList *columns)
 {
-    Statement s;
-    prepare(c, sql, params, s);
-    const int n = sqlite3_column_count(s.st);
+    Statement s(c, sql, params);
+    const int n = sqlite3_column_count(s.get());
     if (columns) {
         columns->clear();
         for (int i = 0; i < n; ++i)
-            columns->append(QString::fromUtf8(sqlite3_column_name(s.st, i)));
+            columns->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
     }
     QVector<Row> rows;
-    for (;;) {
-        const int rc = sqlite3_step(s.st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            throw DbError(c.lastError());
+    while (s.step()) {
         Row r(n);
         for (int i = 0; i < n; ++i)
-            r[i] = columnValue(s.st, i);
+            r[i] = columnValue(s.get(), i);
         rows.append(std::move(r));
     }
     return rows;
@@ -122,13 +171,9 @@ QVector<Row> Query::select(Connection &c, const QString &sql, const QVariantList
 
 int Query::exec(Connection &c, const QString &sql, const QVariantList &params)
 {
-    Statement s;
-    prepare(c, sql, params, s);
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    Statement s(c, sql, params);
+    while (s.step()) {
     }
-    if (rc != SQLITE_DONE)
-        throw DbError(c.lastError());
     return sqlite3_changes(c.handle());
 }
 
@@ -137,9 +182,47 @@ qint64 Query::lastInsertId(Connection &c) { return sqlite3_last_insert_rowid(c.h
 void Query::open()
 {
     close();
-    rows_ = select(*connection_, sql_, params_, &columns_);
+    if (!connection_->isOpen())
+        throw DbError(QStringLiteral("not connected"));
+    LoadWatch watch(this, connection_->handle());
+    {
+        Statement s(*connection_, sql_, params_);
+        sqlite3_stmt *st = s.get();
+        const int n = sqlite3_column_count(st);
+        QStringList columns;
+        for (int i = 0; i < n; ++i)
+            columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        RowStore rows(n);
+        while (s.step()) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    rows.appendInteger(i, sqlite3_column_int64(st, i));
+                    break;
+                case SQLITE_FLOAT:
+                    rows.appendReal(i, sqlite3_column_double(st, i));
+                    break;
+                case SQLITE_TEXT:
+                    rows.appendText(i, reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                    sqlite3_column_bytes(st, i));
+                    break;
+                case SQLITE_BLOB:
+                    rows.appendBlob(i, static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                    sqlite3_column_bytes(st, i));
+                    break;
+                default:
+                    rows.appendNull(i);
+                }
+            }
+            rows.endRow();
+        }
+        rows.finish();
+        rows_ = std::move(rows);
+        columns_ = std::move(columns);
+    }
+    watch.stop();
     active_ = true;
-    current_ = rows_.isEmpty() ? -1 : 0;
+    current_ = rows_.rowCount() == 0 ? -1 : 0;
     emit reset();
     emit currentRowChanged(current_);
 }
@@ -152,8 +235,8 @@ int Query::execute()
 
 void Query::close()
 {
-    const bool had = active_ || !rows_.isEmpty();
-    rows_.clear();
+    const bool had = active_ || rows_.rowCount() > 0;
+    rows_ = RowStore();
     columns_.clear();
     active_ = false;
     current_ = -1;
@@ -174,17 +257,18 @@ int Query::columnIndex(const QString &name) const
     return -1;
 }
 
-QVariant Query::value(int row, const QString &column) const
+QVariant Query::value(int row, int column) const
 {
-    const int c = columnIndex(column);
-    if (row < 0 || row >= rows_.size() || c < 0)
+    if (row < 0 || row >= rows_.rowCount() || column < 0 || column >= rows_.columnCount())
         return QVariant();
-    return rows_[row][c];
+    return rows_.value(row, column);
 }
+
+QVariant Query::value(int row, const QString &column) const { return value(row, columnIndex(column)); }
 
 void Query::setCurrentRow(int row)
 {
-    if (row < -1 || row >= rows_.size() || row == current_)
+    if (row < -1 || row >= rows_.rowCount() || row == current_)
         return;
     current_ = row;
     emit currentRowChanged(row);
@@ -192,10 +276,10 @@ void Query::setCurrentRow(int row)
 
 void Query::removeRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows_.rowCount())
         return;
-    rows_.remove(row);
-    if (current_ > row || current_ >= rows_.size())
+    rows_.removeRow(row);
+    if (current_ > row || current_ >= rows_.rowCount())
         --current_;
     emit rowRemoved(row);
     emit currentRowChanged(current_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "data/row_store.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,8 +13,8 @@ class Connection;
 using Row = QVector<QVariant>;
 
 // A statement with bound parameters. open() runs a SELECT and keeps its rows in
-// memory (grids bind to them); execute() runs anything else. The current row is
-// the one the window acts on.
+// memory, compactly (grids bind to them); execute() runs anything else. The current
+// row is the one the window acts on.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -30,15 +31,17 @@ public:
     void reopen();      // close, then open with the current statement and parameters
     bool isActive() const { return active_; }
 
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const { return rows_.rowCount(); }
     int columnCount() const { return int(columns_.size()); }
     const QStringList &columns() const { return columns_; }
     int columnIndex(const QString &name) const;   // -1 when absent
-    const QVariant &value(int row, int column) const { return rows_[row][column]; }
+    // A loaded value; an absent row or column gives the empty value.
+    QVariant value(int row, int column) const;
     QVariant value(int row, const QString &column) const;
-    const QVector<Row> &rows() const { return rows_; }
+    // The loaded rows themselves, for lists that read many of them.
+    const RowStore &store() const { return rows_; }
 
-    bool isEmpty() const { return rows_.isEmpty(); }
+    bool isEmpty() const { return rows_.rowCount() == 0; }
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
     // Drops one loaded row after its database row was deleted; no new query runs.
@@ -60,13 +63,16 @@ signals:
     void reset();               // rows loaded or cleared
     void currentRowChanged(int row);
     void rowRemoved(int row);   // emitted after the row is gone, before currentRowChanged
+    // A load that has run for a moment says so (on) and says when it has ended (off),
+    // after reset() was handled; receivers must not use the database meanwhile.
+    void busy(bool on);
 
 private:
     Connection *connection_;
     QString sql_;
     QVariantList params_;
     QStringList columns_;
-    QVector<Row> rows_;
+    RowStore rows_;
     int current_ = -1;
     bool active_ = false;
 };

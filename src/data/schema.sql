@@ -37,6 +37,9 @@ CREATE TABLE 流水 (
 );
 CREATE INDEX 流水_卡号 ON 流水(卡号);
 CREATE INDEX 流水_日期 ON 流水(日期);
+-- The record lists offer every phone and purchasing unit of the ledger to filter by.
+CREATE INDEX 流水_联系电话 ON 流水(联系电话);
+CREATE INDEX 流水_使用单位 ON 流水(使用单位);
 
 CREATE TABLE 收款记录 (
   卡号      TEXT COLLATE NOCASE,

@@ -10,6 +10,9 @@
 #include "cards/txinkafafang.h"
 #include "cards/tzhaohuimima.h"
 #include "mainwindow/tguanyu.h"
+#include "records/tbaobiao.h"
+#include "records/tchongzhijilu.h"
+#include "records/tliushuijilu.h"
 #include "sms/tduanxin.h"
 #include "transactions/tdayinshezhi.h"
 #include "transactions/tchongzhi.h"
@@ -57,19 +60,18 @@ void TMAIN::N22Click()
     openChild<Tzhaohuimima>(QStringLiteral("储值卡密码忘记，找回密码"));
 }
 
-void TMAIN::N20Click()
-{
-    // collection report: openChild<Tbaobiao>("操作人员收款报表")
-}
+void TMAIN::N20Click() { openChild<Tbaobiao>(Tbaobiao::Caption); }
 
 void TMAIN::N16Click()
 {
-    // recharge records: openChild<Tchongzhijilu>("收款(储值卡充值)报表")
+    if (auto *w = openChild<Tchongzhijilu>(Tchongzhijilu::Caption))
+        keepMinimiseBoxOnly(w);
 }
 
 void TMAIN::N5Click()
 {
-    // consumption records: openChild<Tliushuijilu>("储值卡刷卡消费报表")
+    if (auto *w = openChild<Tliushuijilu>(Tliushuijilu::Caption))
+        keepMinimiseBoxOnly(w);
 }
 
 void TMAIN::N18Click() { RzToolButton7->click(); }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <memory>
 
 namespace {
 
@@ -23,9 +24,9 @@ QStringList qtFilters(const QString &filter)
 
 } // namespace
 
-ExportTable tableOfGrid(const DataGrid *grid)
+ExportRows rowsOfGrid(const DataGrid *grid)
 {
-    ExportTable t;
+    ExportRows t;
     QVector<int> shown;
     const QHeaderView *h = grid->horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
@@ -37,14 +38,33 @@ ExportTable tableOfGrid(const DataGrid *grid)
         t.titles << grid->columns()[c].title;
         t.numeric << (grid->columns()[c].kind == GridColumn::Kind::Money);
     }
-    t.rows.reserve(grid->rowCount());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        row.reserve(shown.size());
-        for (int c : shown)
-            row << grid->cellText(r, c);
-        t.rows.append(std::move(row));
-    }
+    t.rowCount = grid->rowCount();
+    // The rows are read a block at a time, column by column: in a sorted list each row
+    // lies somewhere else in memory, and one column's cells of many rows are fetched
+    // together far faster than all cells of one row after the other.
+    struct Block {
+        int first = 0;
+        int count = 0;
+        QList<QString> texts;   // row by row, the shown columns of each
+    };
+    auto block = std::make_shared<Block>();
+    t.row = [grid, shown, block](int r, QStringList &cells) {
+        constexpr int BlockRows = 2048;
+        const qsizetype columns = shown.size();
+        if (r < block->first || r >= block->first + block->count) {
+            block->first = r;
+            block->count = std::min(BlockRows, grid->rowCount() - r);
+            block->texts.resize(block->count * columns);
+            for (qsizetype c = 0; c < columns; ++c) {
+                for (int i = 0; i < block->count; ++i)
+                    block->texts[i * columns + c] = grid->cellText(r + i, shown[c]);
+            }
+        }
+        cells.resize(columns);
+        const qsizetype at = (r - block->first) * columns;
+        for (qsizetype c = 0; c < columns; ++c)
+            cells[c] = std::move(block->texts[at + c]);
+    };
     return t;
 }
 
@@ -85,7 +105,7 @@ void ExportGridToFile(DataGrid *grid, SaveDialog &dialog, const QString &default
         return;
 
     try {
-        exporting::writeFile(dialog.fileName, format, tableOfGrid(grid));
+        exporting::writeFile(dialog.fileName, format, rowsOfGrid(grid));
     } catch (const ExportError &e) {
         ui::applicationError(owner, e.message());
         return;

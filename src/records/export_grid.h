@@ -18,8 +18,9 @@ struct SaveDialog {
 inline const QString ExportFilterA = QStringLiteral("文本|*.TXT|CSV|*.CSV|HTML|*.HTM|RTF|*.RTF|EXCEL表格|*.XLS");
 inline const QString ExportFilterB = QStringLiteral("文本|*.TXT|CSV|*.CSV|HTLM|*.HTM|RTF|*.RTF|XLS|*.XLS");
 
-// The grid's shown columns and all its rows, in the order shown.
-ExportTable tableOfGrid(const DataGrid *grid);
+// The grid's shown columns and all its rows, in the order shown, each row read
+// from the grid as it is written (the grid must outlive them).
+ExportRows rowsOfGrid(const DataGrid *grid);
 
 // The file name after the extension rule: the last three characters are compared
 // with the type's extension without regard to case; when they differ, "." and the

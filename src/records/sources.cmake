@@ -5,4 +5,10 @@ list(APPEND CORE_SOURCES
 )
 list(APPEND WIDGET_SOURCES
   ${AREA_DIR}/export_grid.cpp
+  ${AREA_DIR}/record_pieces.cpp
+  ${AREA_DIR}/record_list.cpp
+  ${AREA_DIR}/tchongzhijilu.cpp
+  ${AREA_DIR}/tliushuijilu.cpp
+  ${AREA_DIR}/collection_print.cpp
+  ${AREA_DIR}/tbaobiao.cpp
 )

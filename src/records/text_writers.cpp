@@ -1,5 +1,6 @@
 #include "records/export_table.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 namespace exporting {
@@ -7,13 +8,42 @@ namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
-QString oneLine(QString s)
+// The device refused a write; the caller knows which file that was.
+struct DeviceFailed {};
+
+// Bytes gathered in blocks on their way to the device.
+class Output {
+public:
+    explicit Output(QIODevice &device) : device_(device) {}
+    void add(const QByteArray &bytes)
+    {
+        buffer_ += bytes;
+        if (buffer_.size() >= 1 << 16)
+            flush();
+    }
+    void add(const QString &text) { add(text.toUtf8()); }
+    void flush()
+    {
+        if (!buffer_.isEmpty() && device_.write(buffer_) != buffer_.size())
+            throw DeviceFailed{};
+        buffer_.clear();
+    }
+
+private:
+    QIODevice &device_;
+    QByteArray buffer_;
+};
+
+QString oneLine(const QString &s)
 {
-    for (QChar &c : s) {
+    if (!s.contains(u'\t') && !s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
+    QString out = s;
+    for (QChar &c : out) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
             c = u' ';
     }
-    return s;
+    return out;
 }
 
 QString csvField(const QString &s)
@@ -33,107 +63,172 @@ QString htmlText(const QString &s)
     return e;
 }
 
-QString rtfText(const QString &s)
+// RTF text: everything beyond ASCII as \uN escapes, so the bytes are plain ASCII.
+void appendRtf(QByteArray &out, const QString &s)
 {
-    QString out;
     for (QChar c : s) {
         const ushort u = c.unicode();
-        if (c == u'\\' || c == u'{' || c == u'}')
-            out += u'\\' + QString(c);
-        else if (c == u'\n')
-            out += QStringLiteral("\\line ");
-        else if (c == u'\r' || c == u'\t')
-            out += u' ';
-        else if (u < 0x80)
-            out += c;
-        else
-            out += QStringLiteral("\\u%1?").arg(int(qint16(u)));   // RTF wants signed 16-bit values
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (c == u'\n') {
+            out += "\\line ";
+        } else if (c == u'\r' || c == u'\t') {
+            out += ' ';
+        } else if (u < 0x80) {
+            out += char(u);
+        } else {
+            out += "\\u";
+            out += QByteArray::number(int(qint16(u)));   // RTF wants signed 16-bit values
+            out += '?';
+        }
     }
-    return out;
 }
 
+// The titles, then each row.
 template <typename RowFn>
-void eachRow(const ExportTable &t, RowFn fn)
+void eachRow(const ExportRows &rows, RowFn fn)
 {
-    fn(t.titles);
-    for (const QStringList &r : t.rows)
-        fn(r);
+    fn(rows.titles);
+    QStringList cells;
+    for (int r = 0; r < rows.rowCount; ++r) {
+        rows.row(r, cells);
+        fn(cells);
+    }
 }
 
-} // namespace
-
-namespace {
 // One line per row, cells made by cell() and joined by separator, UTF-8 with a BOM.
 template <typename CellFn>
-QByteArray delimited(const ExportTable &table, QChar separator, CellFn cell)
+void delimited(Output &out, const ExportRows &rows, QChar separator, CellFn cell)
 {
-    QString out;
-    eachRow(table, [&](const QStringList &r) {
-        QStringList cells;
-        for (const QString &s : r)
-            cells << cell(s);
-        out += cells.join(separator) + QStringLiteral("\r\n");
+    out.add(Bom);
+    QString line;
+    eachRow(rows, [&](const QStringList &r) {
+        line.clear();
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            if (i)
+                line += separator;
+            line += cell(r[i]);
+        }
+        line += QStringLiteral("\r\n");
+        out.add(line);
     });
-    return Bom + out.toUtf8();
 }
+
+void writeHtml(Output &out, const ExportRows &rows)
+{
+    QString text = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n"
+                                  "<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
+    text += QStringLiteral("<tr>");
+    for (const QString &s : rows.titles)
+        text += QStringLiteral("<th>") + htmlText(s) + QStringLiteral("</th>");
+    text += QStringLiteral("</tr>\n");
+    out.add(text);
+    QStringList cells;
+    for (int r = 0; r < rows.rowCount; ++r) {
+        rows.row(r, cells);
+        text = QStringLiteral("<tr>");
+        for (int c = 0; c < cells.size(); ++c) {
+            const bool right = c < rows.numeric.size() && rows.numeric[c];
+            text += (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + htmlText(cells[c]) +
+                    QStringLiteral("</td>");
+        }
+        text += QStringLiteral("</tr>\n");
+        out.add(text);
+    }
+    out.add(QByteArray("</table>\n</body>\n</html>\n"));
+}
+
+void writeRtf(Output &out, const ExportRows &rows)
+{
+    out.add(QByteArray("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\uc1\n"));
+    const int columns = int(rows.titles.size());
+    const int cellWidth = 1600;   // twips
+    // Every row starts the same.
+    QByteArray rowStart("\\trowd\\trgaph60");
+    for (int c = 0; c < columns; ++c)
+        rowStart += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + QByteArray::number((c + 1) * cellWidth);
+    rowStart += "\n\\pard\\intbl\\f0\\fs20 ";
+    QByteArray line;
+    eachRow(rows, [&](const QStringList &r) {
+        line = rowStart;
+        for (int c = 0; c < columns; ++c) {
+            appendRtf(line, r.value(c));
+            line += "\\cell ";
+        }
+        line += "\\row\n";
+        out.add(line);
+    });
+    out.add(QByteArray("\\pard\\par\n}\n"));
+}
+
+// A text format, row by row.
+void writeText(Output &out, ExportFormat format, const ExportRows &rows)
+{
+    switch (format) {
+    case ExportFormat::Text: delimited(out, rows, u'\t', oneLine); break;
+    case ExportFormat::Csv: delimited(out, rows, u',', csvField); break;
+    case ExportFormat::Html: writeHtml(out, rows); break;
+    case ExportFormat::Rtf: writeRtf(out, rows); break;
+    case ExportFormat::Xls: break;
+    }
+    out.flush();
+}
+
+QByteArray inMemory(ExportFormat format, const ExportTable &table)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Output out(buffer);
+    writeText(out, format, rowsOf(table));
+    return bytes;
+}
+
 } // namespace
 
-QByteArray toText(const ExportTable &table) { return delimited(table, u'\t', oneLine); }
-QByteArray toCsv(const ExportTable &table) { return delimited(table, u',', csvField); }
-
-QByteArray toHtml(const ExportTable &table)
+ExportRows rowsOf(const ExportTable &table)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n"
-                                 "<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
-    out += QStringLiteral("<tr>");
-    for (const QString &s : table.titles)
-        out += QStringLiteral("<th>") + htmlText(s) + QStringLiteral("</th>");
-    out += QStringLiteral("</tr>\n");
-    for (const QStringList &r : table.rows) {
-        out += QStringLiteral("<tr>");
-        for (int c = 0; c < r.size(); ++c) {
-            const bool right = c < table.numeric.size() && table.numeric[c];
-            out += (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + htmlText(r[c]) +
-                   QStringLiteral("</td>");
-        }
-        out += QStringLiteral("</tr>\n");
-    }
-    out += QStringLiteral("</table>\n</body>\n</html>\n");
-    return out.toUtf8();
+    ExportRows rows;
+    rows.titles = table.titles;
+    rows.numeric = table.numeric;
+    rows.rowCount = int(table.rows.size());
+    rows.row = [&table](int r, QStringList &cells) { cells = table.rows[r]; };
+    return rows;
 }
 
-QByteArray toRtf(const ExportTable &table)
+QByteArray toText(const ExportTable &table) { return inMemory(ExportFormat::Text, table); }
+QByteArray toCsv(const ExportTable &table) { return inMemory(ExportFormat::Csv, table); }
+QByteArray toHtml(const ExportTable &table) { return inMemory(ExportFormat::Html, table); }
+QByteArray toRtf(const ExportTable &table) { return inMemory(ExportFormat::Rtf, table); }
+QByteArray toXls(const ExportTable &table) { return toXls(rowsOf(table)); }
+
+void writeFile(const QString &path, ExportFormat format, const ExportRows &rows)
 {
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\uc1\n");
-    const int columns = int(table.titles.size());
-    const int cellWidth = 1600;   // twips
-    eachRow(table, [&](const QStringList &r) {
-        out += QStringLiteral("\\trowd\\trgaph60");
-        for (int c = 0; c < columns; ++c)
-            out += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx%1")
-                       .arg((c + 1) * cellWidth);
-        out += QStringLiteral("\n\\pard\\intbl\\f0\\fs20 ");
-        for (int c = 0; c < columns; ++c)
-            out += rtfText(r.value(c)) + QStringLiteral("\\cell ");
-        out += QStringLiteral("\\row\n");
-    });
-    out += QStringLiteral("\\pard\\par\n}\n");
-    return out.toLatin1();   // everything beyond ASCII is escaped above
+    QSaveFile f(path);
+    auto failed = [&] { return ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path, f.errorString())); };
+    // A sheet is made whole first, so one that can't hold the list is refused before any file is made.
+    const QByteArray sheet = format == ExportFormat::Xls ? toXls(rows) : QByteArray();
+    if (!f.open(QIODevice::WriteOnly))
+        throw failed();
+    try {
+        Output out(f);
+        if (format == ExportFormat::Xls) {
+            out.add(sheet);
+            out.flush();
+        } else {
+            writeText(out, format, rows);
+        }
+    } catch (const DeviceFailed &) {
+        throw failed();
+    }
+    if (!f.commit())
+        throw failed();
 }
 
 void writeFile(const QString &path, ExportFormat format, const ExportTable &table)
 {
-    QByteArray bytes;
-    switch (format) {
-    case ExportFormat::Text: bytes = toText(table); break;
-    case ExportFormat::Csv: bytes = toCsv(table); break;
-    case ExportFormat::Html: bytes = toHtml(table); break;
-    case ExportFormat::Rtf: bytes = toRtf(table); break;
-    case ExportFormat::Xls: bytes = toXls(table); break;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw ExportError(QStringLiteral("无法写入文件“%1”：%2").arg(path, f.errorString()));
+    writeFile(path, format, rowsOf(table));
 }
 
 } // namespace exporting

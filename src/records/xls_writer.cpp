@@ -110,9 +110,9 @@ void addSst(Records &out, const QStringList &strings, quint32 total)
 
 } // namespace
 
-QByteArray toXls(const ExportTable &table)
+QByteArray toXls(const ExportRows &table)
 {
-    const int rowCount = int(table.rows.size()) + 1;
+    const int rowCount = table.rowCount + 1;
     const int colCount = int(table.titles.size());
     if (rowCount > MaxRows)
         throw ExportError(QStringLiteral("Excel 97-2003 表格最多只能保存 %1 行，本列表有 %2 行（含标题）。请选择其他文件格式。")
@@ -146,8 +146,9 @@ QByteArray toXls(const ExportTable &table)
     };
     for (int c = 0; c < colCount; ++c)
         textCell(0, c, table.titles[c]);
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QStringList &row = table.rows[r];
+    QStringList row;
+    for (int r = 0; r < table.rowCount; ++r) {
+        table.row(r, row);
         for (int c = 0; c < colCount; ++c) {
             const QString v = row.value(c);
             if (v.isEmpty())

@@ -194,6 +194,26 @@ Money consume(Connection &c, const Purchase &p, const Stamp &s)
     return card.balance - p.amount;
 }
 
+void deletePurchase(Connection &c, const LoadedPurchase &p)
+{
+    Transaction t(c);
+    const auto stored = ledger_table::entryByRowId(c, p.rowId);
+    if (!stored || stored->category != ledger_table::category::Consume || stored->cardNo != p.cardNo ||
+        stored->amount != p.amount || stored->date != p.date || stored->time != p.time)
+        throw Refused(PurchaseChangedText);
+    // No card of that number any more: nothing to give back, the record still goes.
+    if (const auto card = card_table::find(c, text::Trim(stored->cardNo))) {
+        const auto balance = Money::add(card->balance, stored->amount);
+        if (!balance)
+            throw Refused(CreditOutOfRangeText);
+        if (card_table::setBalance(c, card->id, *balance) != 1)
+            throw Refused(CardGoneText);
+    }
+    if (ledger_table::removeEntry(c, p.rowId) != 1)
+        throw Refused(PurchaseChangedText);
+    t.commit();
+}
+
 void modifyCard(Connection &c, qint64 id, const CardEdit &e)
 {
     Transaction t(c);

@@ -87,6 +87,21 @@ Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
 // held as a "删除储值卡" collection row dated today. Gives that balance.
 Money deleteCard(Connection &c, qint64 id, const Stamp &stamp);
 
+// A purchase row as a record list loaded it.
+struct LoadedPurchase {
+    qint64 rowId = 0;
+    QString cardNo;
+    Money amount;
+    QString date;   // as stored
+    QString time;   // as stored
+};
+inline const QString PurchaseChangedText = QStringLiteral("该刷卡消费记录已被删除或修改，请重新查询！");
+inline const QString CreditOutOfRangeText = QStringLiteral("退还消费金额后卡内金额超出允许的范围，不能删除该记录！");
+// Deletes that purchase row and gives its stored amount back to the card of its
+// number (when there is still one). Refused when the row is gone or is no longer
+// the purchase loaded.
+void deletePurchase(Connection &c, const LoadedPurchase &p);
+
 // Where a batch books a new card otherwise than the new-card window does.
 struct NewCardBooking {
     QDate ledgerDate;                    // the new-card window: today

@@ -10,23 +10,27 @@
 namespace receipt_fonts {
 namespace {
 // The shop's fonts where installed, else a Chinese font that is.
-QFont make(const QStringList &families, int px, bool bold)
+// Points keep a size on any printer.
+QFont make(const QStringList &families, double pt, bool bold)
 {
     QFont f;
     f.setFamilies(families + QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    // Character heights are given in pixels at 96 dpi; points keep them on any printer.
-    f.setPointSizeF(px * 72.0 / 96.0);
+    f.setPointSizeF(pt);
     f.setBold(bold);
     return f;
 }
+double fromPx(int px) { return px * 72.0 / 96.0; }
+const QStringList Kai = {QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN")};
+const QStringList Song = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
+const QStringList Hei = {QStringLiteral("黑体"), QStringLiteral("SimHei")};
 } // namespace
 
-QFont kai(int px, bool bold)
-{
-    return make({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN")}, px, bold);
-}
-QFont song(int px) { return make({QStringLiteral("宋体"), QStringLiteral("SimSun")}, px, false); }
-QFont hei(int px) { return make({QStringLiteral("黑体"), QStringLiteral("SimHei")}, px, false); }
+QFont kai(int px, bool bold) { return make(Kai, fromPx(px), bold); }
+QFont song(int px) { return make(Song, fromPx(px), false); }
+QFont hei(int px) { return make(Hei, fromPx(px), false); }
+QFont kaiPt(double pt, bool bold) { return make(Kai, pt, bold); }
+QFont songPt(double pt, bool bold) { return make(Song, pt, bold); }
+QFont heiPt(double pt, bool bold) { return make(Hei, pt, bold); }
 } // namespace receipt_fonts
 
 namespace {

@@ -52,9 +52,13 @@ private:
     QList<Row> rows_;
 };
 
-// The receipt fonts, given as the character height in pixels at 96 dots per inch.
+// The print fonts. Receipts give the character height in pixels at 96 dots per
+// inch; reports give points.
 namespace receipt_fonts {
 QFont kai(int px, bool bold);    // 楷体_GB2312
 QFont song(int px);              // 宋体
 QFont hei(int px);               // 黑体
+QFont kaiPt(double pt, bool bold = false);
+QFont songPt(double pt, bool bold = false);
+QFont heiPt(double pt, bool bold = false);
 } // namespace receipt_fonts

@@ -25,13 +25,15 @@ void setPrinterFactory(PrinterFactory f) { factory() = std::move(f); }
 } // namespace receipts
 
 namespace receipt_output {
-namespace {
-std::unique_ptr<QPrinter> makePrinter()
+
+std::unique_ptr<QPrinter> newPrinter()
 {
     if (receipts::factory())
         return receipts::factory()();
     return std::make_unique<QPrinter>(QPrinter::HighResolution);   // the default printer
 }
+
+namespace {
 
 // Each job is named: print queues name their output after it, and with no name a PDF
 // queue wrote every receipt over the one before.
@@ -55,7 +57,7 @@ void fitPage(QPrinter &printer, const ReceiptLayout &page)
 
 bool print(const ReceiptLayout &page)
 {
-    std::unique_ptr<QPrinter> printer = makePrinter();
+    std::unique_ptr<QPrinter> printer = newPrinter();
     if (!printer)
         return false;
     printer->setDocName(jobName());
@@ -69,7 +71,7 @@ bool print(const ReceiptLayout &page)
 
 void preview(const ReceiptLayout &page, QWidget *owner)
 {
-    std::unique_ptr<QPrinter> printer = makePrinter();
+    std::unique_ptr<QPrinter> printer = newPrinter();
     if (!printer)
         return;
     printer->setDocName(jobName());

@@ -11,6 +11,17 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <optional>
+
+namespace {
+// The busy cursor for as long as it lives.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+} // namespace
 
 // The yellow footer row, drawn under the rows, its cells lined up with the titles.
 class GridFooter : public QWidget {
@@ -111,6 +122,13 @@ void DataGrid::setQuery(Query *query)
         model_->query()->setCurrentRow(model_->queryRow(row));
     });
     connect(query, &Query::currentRowChanged, this, &DataGrid::queryCurrentChanged);
+    // A long load shows the busy cursor, so it doesn't look like a hang.
+    connect(query, &Query::busy, this, [](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
     selectQueryRow(query->currentRow());
 }
 
@@ -125,9 +143,15 @@ QList<DataGrid::SortKey> DataGrid::sortKeys() const { return model_->sortKeys();
 void DataGrid::sortBy(const QList<SortKey> &keys)
 {
     const int current = query() ? query()->currentRow() : -1;
-    syncing_ = true;
-    model_->sortBy(keys);
-    syncing_ = false;
+    {
+        // Sorting a long list takes a moment.
+        std::optional<BusyCursor> busy;
+        if (model_->rowCount() >= 100000)
+            busy.emplace();
+        syncing_ = true;
+        model_->sortBy(keys);
+        syncing_ = false;
+    }
     selectQueryRow(current);
 }
 

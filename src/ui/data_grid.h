@@ -34,6 +34,7 @@ struct GridColumn {
 // - The selected row and the query's current row are the same record, both
 //   ways, also after sorting.
 // - Ctrl+F opens the find dialog (text in one column, searching downwards).
+// - A load or a sort that takes a while shows the busy cursor.
 // - rowDoubleClicked() and enterPressed() tell the window; the query's current
 //   row is already the one clicked.
 class DataGrid : public QTableView {

@@ -1,12 +1,14 @@
 #include "ui/grid_model.h"
 
+#include "core/collation.h"
 #include "core/dates.h"
 #include "core/money.h"
+#include "core/money_total.h"
+#include "data/db_error.h"
 #include "data/query.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 namespace {
@@ -34,23 +36,62 @@ QString display(const QVariant &v, GridColumn::Kind kind)
     return v.toString();
 }
 
-// One column's values made ready for many comparisons.
-struct SortColumn {
-    bool ascending = true;
-    bool numeric = false;
-    QVector<qint64> numbers;
-    QVector<QCollatorSortKey> keys;
-    QVector<bool> isNull;
-
-    int compare(int a, int b) const
+// Numbers of the distinct values of a column, by a 64-bit handle (where a text lies,
+// or an integer): an open hash, so a million rows take a few milliseconds.
+class DistinctIds {
+public:
+    // The id of handle; when it is new, next (and added is set).
+    quint32 idOf(qint64 handle, quint32 next, bool &added)
     {
-        if (isNull[a] || isNull[b])
-            return int(isNull[b]) - int(isNull[a]);   // empty cells first
-        if (numeric)
-            return numbers[a] < numbers[b] ? -1 : (numbers[a] > numbers[b] ? 1 : 0);
-        return keys[a].compare(keys[b]);
+        if (size_ * 2 >= slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hashOf(handle) & mask;; i = (i + 1) & mask) {
+            Slot &s = slots_[i];
+            if (s.id == 0) {
+                s = {handle, next};
+                ++size_;
+                added = true;
+                return next;
+            }
+            if (s.handle == handle) {
+                added = false;
+                return s.id;
+            }
+        }
     }
+
+private:
+    struct Slot {
+        qint64 handle = 0;
+        quint32 id = 0;   // 0: free
+    };
+    static size_t hashOf(qint64 v)
+    {
+        quint64 x = quint64(v) * 0x9E3779B97F4A7C15ull;
+        return size_t(x ^ (x >> 29));
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(1024, slots_.size() * 2));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot &s : old) {
+            if (s.id == 0)
+                continue;
+            size_t i = hashOf(s.handle) & mask;
+            while (slots_[i].id != 0)
+                i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t size_ = 0;
 };
+
+// An order-preserving unsigned form of a signed number.
+quint64 orderKey(qint64 v) { return quint64(v) ^ (quint64(1) << 63); }
 
 } // namespace
 
@@ -80,7 +121,35 @@ QString GridModel::cellText(int row, int column) const
 {
     if (row < 0 || row >= order_.size() || column < 0 || column >= columns_.size() || fieldIndex_[column] < 0)
         return QString();
-    return display(query_->value(order_[row], fieldIndex_[column]), columns_[column].kind);
+    const RowStore &s = query_->store();
+    const int r = order_[row];
+    const int f = fieldIndex_[column];
+    const GridColumn::Kind kind = columns_[column].kind;
+    switch (s.type(r, f)) {
+    case RowStore::Null:
+        return QString();
+    case RowStore::Integer:
+        if (kind == GridColumn::Kind::Money)
+            return Money::fromUnits(s.integer(r, f)).toString();
+        break;
+    case RowStore::Text:
+        if (kind == GridColumn::Kind::Text)
+            return QString::fromUtf8(s.bytes(r, f));
+        if (kind == GridColumn::Kind::Date || kind == GridColumn::Kind::Time) {
+            // Dates and times repeat, and each one shared is stored once: format it once.
+            QHash<qint64, QString> &shown = shownTexts_[size_t(column)];
+            const auto it = shown.constFind(s.place(r, f));
+            if (it != shown.constEnd())
+                return *it;
+            if (shown.size() >= 65536)
+                shown.clear();
+            return *shown.insert(s.place(r, f), display(s.value(r, f), kind));
+        }
+        break;
+    default:
+        break;
+    }
+    return display(s.value(r, f), kind);
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -128,6 +197,15 @@ void GridModel::resolveFields()
     const int n = query_ ? query_->rowCount() : 0;
     order_.resize(n);
     std::iota(order_.begin(), order_.end(), 0);
+    dropCaches();
+}
+
+void GridModel::dropCaches()
+{
+    sortColumns_.clear();
+    sortColumns_.resize(size_t(columns_.size()));
+    shownTexts_.clear();
+    shownTexts_.resize(size_t(columns_.size()));
 }
 
 void GridModel::rebuildInverse()
@@ -162,45 +240,146 @@ void GridModel::sortBy(const QList<DataGrid::SortKey> &keys)
     emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
 }
 
+GridModel::SortColumn GridModel::makeSortColumn(int column) const
+{
+    const RowStore &s = query_->store();
+    const int f = fieldIndex_[column];
+    const size_t n = size_t(s.rowCount());
+    SortColumn sc;
+    if (columns_[column].kind == GridColumn::Kind::Money) {
+        sc.amount.resize(n);
+        sc.present.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            const RowStore::Type t = s.type(int(r), f);
+            sc.present[r] = t != RowStore::Null;
+            sc.amount[r] = orderKey(t == RowStore::Integer ? s.integer(int(r), f) : s.value(int(r), f).toLongLong());
+        }
+        return sc;
+    }
+
+    // Every other column sorts by its stored text, each distinct value ranked once.
+    // A distinct value is read from the first row that holds it, or from the texts
+    // made here for cells that hold no text.
+    std::vector<quint32> id(n);       // 1-based; 0: an empty cell
+    std::vector<qint32> source;       // per id: its row, or -1 - its place in made
+    std::deque<QByteArray> made;
+    DistinctIds byPlace, byNumber;
+    const bool shared = s.sharesTexts(f);
+    auto add = [&](qint32 from) {
+        source.push_back(from);
+        return quint32(source.size());
+    };
+    for (size_t r = 0; r < n; ++r) {
+        bool added = false;
+        const int row = int(r);
+        switch (s.type(row, f)) {
+        case RowStore::Null:
+            break;
+        case RowStore::Text:
+        case RowStore::Blob:
+            if (!shared) {   // texts that hardly repeat are ranked as they come
+                id[r] = add(row);
+                break;
+            }
+            id[r] = byPlace.idOf(s.place(row, f), quint32(source.size() + 1), added);
+            if (added)
+                add(row);
+            break;
+        case RowStore::Integer:
+            id[r] = byNumber.idOf(s.integer(row, f), quint32(source.size() + 1), added);
+            if (added) {
+                made.push_back(QByteArray::number(s.integer(row, f)));
+                add(-qint32(made.size()));
+            }
+            break;
+        case RowStore::Real:
+            made.push_back(s.value(row, f).toString().toUtf8());
+            id[r] = add(-qint32(made.size()));
+            break;
+        }
+    }
+    const std::vector<quint32> rank = collation::ranks(qsizetype(source.size()), [&](qsizetype i) {
+        const qint32 from = source[size_t(i)];
+        return from >= 0 ? s.bytes(from, f) : QByteArrayView(made[size_t(-1 - from)]);
+    });
+    sc.rank.resize(n);
+    for (size_t r = 0; r < n; ++r)
+        sc.rank[r] = id[r] ? rank[id[r] - 1] : 0;
+    return sc;
+}
+
+void GridModel::SortColumn::removeRow(size_t row)
+{
+    if (!rank.empty())
+        rank.erase(rank.begin() + qsizetype(row));
+    if (!amount.empty()) {
+        amount.erase(amount.begin() + qsizetype(row));
+        present.erase(present.begin() + qsizetype(row));
+    }
+}
+
+const GridModel::SortColumn &GridModel::sortColumn(int column)
+{
+    auto &cached = sortColumns_[size_t(column)];
+    if (!cached)
+        cached = std::make_unique<SortColumn>(makeSortColumn(column));
+    return *cached;
+}
+
 void GridModel::applySort()
 {
+    // Only the columns sorted by now keep their keys (a reversal needs them again).
+    for (size_t c = 0; c < sortColumns_.size(); ++c) {
+        if (std::none_of(keys_.begin(), keys_.end(), [c](const DataGrid::SortKey &k) { return size_t(k.column) == c; }))
+            sortColumns_[c].reset();
+    }
     if (keys_.isEmpty() || order_.isEmpty() || !query_)
         return;
-    const int n = query_->rowCount();
-    QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-    std::vector<SortColumn> sortColumns;
+    struct Key {
+        const SortColumn *column;
+        bool ascending;
+    };
+    std::vector<Key> sortKeys;
     for (const auto &k : keys_) {
-        const int f = fieldIndex_[k.column];
-        if (f < 0)
-            continue;
-        SortColumn sc;
-        sc.ascending = k.ascending;
-        sc.numeric = columns_[k.column].kind == GridColumn::Kind::Money;
-        sc.isNull.resize(n);
-        if (sc.numeric)
-            sc.numbers.resize(n);
-        else
-            sc.keys.reserve(n);
-        const auto &rows = query_->rows();
-        for (int r = 0; r < n; ++r) {
-            const QVariant &v = rows[r][f];
-            sc.isNull[r] = v.isNull();
-            if (sc.numeric)
-                sc.numbers[r] = v.toLongLong();
-            else
-                sc.keys.append(collator.sortKey(v.typeId() == QMetaType::QString
-                                                    ? *static_cast<const QString *>(v.constData())
-                                                    : v.toString()));
-        }
-        sortColumns.push_back(std::move(sc));
+        if (fieldIndex_[k.column] >= 0)
+            sortKeys.push_back({&sortColumn(k.column), k.ascending});
     }
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        for (const SortColumn &sc : sortColumns) {
-            const int c = sc.compare(a, b);
-            if (c != 0)
-                return sc.ascending ? c < 0 : c > 0;
+    if (sortKeys.empty())
+        return;
+    // Equal values keep the query's order, as a stable sort would.
+    if (sortKeys.size() == 1) {
+        const SortColumn &sc = *sortKeys[0].column;
+        const bool ascending = sortKeys[0].ascending;
+        struct Item {
+            quint64 key;
+            qint32 row;
+            bool present;
+        };
+        std::vector<Item> items(size_t(order_.size()));
+        for (size_t r = 0; r < items.size(); ++r)
+            items[r] = {sc.keyAt(r), qint32(r), sc.presentAt(r)};
+        std::sort(items.begin(), items.end(), [ascending](const Item &a, const Item &b) {
+            if (a.present != b.present)
+                return ascending ? a.present < b.present : a.present > b.present;
+            if (a.key != b.key)
+                return ascending ? a.key < b.key : a.key > b.key;
+            return a.row < b.row;
+        });
+        for (size_t i = 0; i < items.size(); ++i)
+            order_[qsizetype(i)] = items[i].row;
+        return;
+    }
+    std::sort(order_.begin(), order_.end(), [&sortKeys](int a, int b) {
+        for (const Key &k : sortKeys) {
+            const SortColumn &sc = *k.column;
+            const bool pa = sc.presentAt(size_t(a)), pb = sc.presentAt(size_t(b));
+            if (pa != pb)
+                return k.ascending ? pa < pb : pa > pb;
+            const quint64 ka = sc.keyAt(size_t(a)), kb = sc.keyAt(size_t(b));
+            if (ka != kb)
+                return k.ascending ? ka < kb : ka > kb;
         }
-        return false;
+        return a < b;
     });
 }
 
@@ -214,6 +393,10 @@ void GridModel::removeQueryRow(int queryRow)
     for (int &r : order_) {
         if (r > queryRow)
             --r;
+    }
+    for (auto &sc : sortColumns_) {
+        if (sc)
+            sc->removeRow(size_t(queryRow));
     }
     rebuildInverse();
     endRemoveRows();
@@ -237,13 +420,30 @@ void GridModel::computeFooters()
             footers_.append(QString::number(n));
             break;
         case GridColumn::Footer::Sum: {
-            Money sum;
-            const int f = fieldIndex_[c];
-            if (f >= 0) {
-                for (const Row &r : query_->rows())
-                    sum += field::money(r[f]);
+            // Exact over all rows; a total that Money can't hold is said, never wrapped.
+            // A stored value that is no amount (a fraction, a text, one out of range)
+            // can't be summed: its error is shown in place of the sum.
+            QString text;
+            try {
+                MoneyTotal total;
+                if (const int f = fieldIndex_[c]; f >= 0) {
+                    const RowStore &s = query_->store();
+                    for (int r = 0; r < n; ++r) {
+                        const RowStore::Type t = s.type(r, f);
+                        if (t == RowStore::Null)
+                            continue;
+                        if (t == RowStore::Integer && Money::fromUnits(s.integer(r, f)).inRange())
+                            total.add(s.integer(r, f));
+                        else
+                            total.add(field::money(s.value(r, f)));
+                    }
+                }
+                const auto sum = total.value();
+                text = sum ? sum->toString() : overflowText();
+            } catch (const DbError &e) {
+                text = e.message();
             }
-            footers_.append(sum.toString());
+            footers_.append(text);
             break;
         }
         }

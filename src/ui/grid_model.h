@@ -3,7 +3,10 @@
 #include "ui/data_grid.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 // The rows of a query as the grid shows them: a permutation over the query's
 // loaded rows (so sorting never copies a row) and the footer texts.
@@ -36,14 +39,32 @@ public:
     void reload();                     // the query was opened or closed
     void removeQueryRow(int queryRow); // the query dropped that row (already gone from it)
 
+    // The text shown for a footer sum that leaves Money's range.
+    static QString overflowText() { return QStringLiteral("溢出"); }
+
 signals:
     void footersChanged();
 
 private:
+    // One column's values made ready for sorting: empty cells first, then by key
+    // (a Money amount, or the rank of a text in the Chinese collation).
+    struct SortColumn {
+        std::vector<quint32> rank;     // a text column: 0 for an empty cell
+        std::vector<quint64> amount;   // a Money column: the amounts in order
+        std::vector<quint8> present;   // a Money column: 0 for an empty cell
+
+        bool presentAt(size_t row) const { return rank.empty() ? present[row] != 0 : rank[row] != 0; }
+        quint64 keyAt(size_t row) const { return rank.empty() ? amount[row] : rank[row]; }
+        void removeRow(size_t row);
+    };
+
     void resolveFields();
     void applySort();
     void rebuildInverse();
     void computeFooters();
+    void dropCaches();
+    const SortColumn &sortColumn(int column);
+    SortColumn makeSortColumn(int column) const;
 
     Query *query_ = nullptr;
     QList<GridColumn> columns_;
@@ -52,4 +73,8 @@ private:
     QVector<int> inverse_;             // query row -> grid row
     QList<DataGrid::SortKey> keys_;
     QStringList footers_;
+    // Per grid column: its sort keys once it was sorted by (until the next load), and
+    // the texts shown for stored dates and times, which are slow to format.
+    std::vector<std::unique_ptr<SortColumn>> sortColumns_;
+    mutable std::vector<QHash<qint64, QString>> shownTexts_;
 };

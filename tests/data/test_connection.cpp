@@ -156,6 +156,89 @@ private slots:
         QCOMPARE(q->rowCount(), 0);
     }
 
+    // A statement is prepared once per text and reused: reset after every use, so it
+    // holds no lock, and fit for the next values also after a failed step.
+    void statementsArePreparedOnceAndReused()
+    {
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        c.close();
+        QVERIFY(folder.reconnect());
+        QCOMPARE(c.cachedStatements(), 0);
+        const QString insert = QStringLiteral("INSERT INTO 卡信息 (卡号, 金额) VALUES (?, ?)");
+        for (int i = 0; i < 3; ++i)
+            Query::exec(c, insert, {QStringLiteral("K%1").arg(i), i});
+        QCOMPARE(c.cachedStatements(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, Query::exec(c, insert, {QStringLiteral("bad"), QVariant()}));   // NOT NULL
+        Query::exec(c, insert, {QStringLiteral("K3"), 3});
+        QCOMPARE(c.cachedStatements(), 1);
+        const QString count = QStringLiteral("SELECT count(*), sum(金额) FROM 卡信息 WHERE 卡号 <> ?");
+        QCOMPARE(Query::select(c, count, {QStringLiteral("K0")})[0][0].toInt(), 3);
+        QCOMPARE(Query::select(c, count, {QStringLiteral("K3")})[0][1].toInt(), 3);
+        QCOMPARE(c.cachedStatements(), 2);
+
+        // A second connection can write at once: no statement of ours is left reading.
+        Connection other;
+        QVERIFY(other.open(c.path(), Connection::configuredKey()));
+        Transaction t(other);
+        Query::exec(other, QStringLiteral("DELETE FROM 卡信息 WHERE 卡号 = ?"), {QStringLiteral("K0")});
+        t.commit();
+        QCOMPARE(Query::select(c, count, {QStringLiteral("x")})[0][0].toInt(), 3);
+
+        // Closing drops them; the same texts work on the next connection.
+        c.close();
+        QCOMPARE(c.cachedStatements(), 0);
+        QVERIFY(folder.reconnect());
+        QCOMPARE(Query::select(c, count, {QStringLiteral("x")})[0][0].toInt(), 3);
+    }
+
+    // Loaded rows keep every kind of value as the database gave it, also across the
+    // blocks the rows are kept in and after rows are removed.
+    void loadedRowsKeepTheirValues()
+    {
+        ProgramFolder folder;
+        Query q(&DM1->db());
+        const QString longText = QStringLiteral("长").repeated(200);
+        q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                                "SELECT i, "
+                                "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i * 1.5 WHEN 2 THEN 'K' || i WHEN 3 THEN ? "
+                                "ELSE x'00ff' END AS v, "
+                                "CASE i % 3 WHEN 0 THEN '张三' WHEN 1 THEN '' ELSE ? END AS t FROM n"),
+                   {longText, longText});
+        q.open();
+        QCOMPARE(q.rowCount(), 3000);
+        auto check = [&](int row, int i) {
+            QCOMPARE(q.value(row, 0), QVariant(qlonglong(i)));
+            const QVariant v = q.value(row, QStringLiteral("v"));
+            switch (i % 5) {
+            case 0: QVERIFY(v.isNull()); break;
+            case 1: QCOMPARE(v, QVariant(i * 1.5)); break;
+            case 2: QCOMPARE(v, QVariant(QStringLiteral("K%1").arg(i))); break;
+            case 3: QCOMPARE(v, QVariant(longText)); break;
+            default: QCOMPARE(v, QVariant(QByteArray("\x00\xff", 2)));
+            }
+            const QString t = q.value(row, 2).toString();
+            QCOMPARE(t, i % 3 == 0 ? QStringLiteral("张三") : i % 3 == 1 ? QString() : longText);
+            QCOMPARE(q.value(row, 2).isNull(), false);
+        };
+        for (int r = 0; r < 3000; ++r)
+            check(r, r);
+
+        // Removed at the start, at the ends of blocks and at the end.
+        QList<int> left;
+        for (int i = 0; i < 3000; ++i)
+            left << i;
+        for (int row : {0, 1022, 1023, 2046, 2995, 1500})
+            q.removeRow(row), left.removeAt(row);
+        q.removeRow(q.rowCount() - 1);
+        left.removeLast();
+        QCOMPARE(q.rowCount(), int(left.size()));
+        for (int r = 0; r < left.size(); ++r)
+            check(r, left[r]);
+        QVERIFY(q.value(q.rowCount(), 0).isNull());
+        QVERIFY(q.value(0, 9).isNull());
+    }
+
     // The file replaced or moved under the open connection (another workstation's
     // restore): a write fails as DatabaseGone, not as an ordinary statement error, and
     // nothing reaches the file now at the path.

@@ -322,6 +322,33 @@ private slots:
         QCOMPARE(exportFileName(chosen, ExportFormat(format)), written);
     }
 
+    // A long sorted list goes to the file in the order shown, every row once.
+    void longSortedGridInShownOrder()
+    {
+        ProgramFolder folder;
+        Query q(&DM1->db());
+        q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                "SELECT printf('K%05d', i) AS a, (i * 37) % 1000 - 500 AS m FROM n"));
+        q.open();
+        DataGrid grid;
+        grid.setColumns({{QStringLiteral("a"), QStringLiteral("卡号")},
+                         {QStringLiteral("m"), QStringLiteral("金额"), 80, Qt::AlignRight, GridColumn::Kind::Money}});
+        grid.setQuery(&q);
+        grid.titleClicked(1, false);
+        grid.titleClicked(1, false);   // amounts descending, equal amounts in the query's order
+        QVector<QStringList> want{{QStringLiteral("卡号"), QStringLiteral("金额")}};
+        for (int r = 0; r < grid.rowCount(); ++r)
+            want << QStringList{grid.cellText(r, 0), grid.cellText(r, 1)};
+        QCOMPARE(want[1], (QStringList{QStringLiteral("K00027"), QStringLiteral("0.0499")}));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.csv"));
+        exporting::writeFile(path, ExportFormat::Csv, rowsOfGrid(&grid));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(readCsv(stripBom(f.readAll())), want);
+    }
+
     // Through a grid: its shown columns only, all rows, the chosen type, and the
     // question before an extended name replaces a file.
     void exportFromGrid()

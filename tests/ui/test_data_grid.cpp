@@ -1,6 +1,7 @@
 #include "core/dates.h"
 #include "data/card_table.h"
 #include "data/data_module.h"
+#include "data/db_error.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
@@ -177,6 +178,142 @@ private slots:
         q.close();
         QCOMPARE(grid.footerText(1), QStringLiteral("0"));
         QCOMPARE(grid.footerText(2), QStringLiteral("0"));
+    }
+
+    // Sums are exact to the ten-thousandth over amounts of both signs, whatever the
+    // order shown, and a removed row leaves the sum at once.
+    void sumsStayExactAfterSortAndRemoval()
+    {
+        Fixture f({{"K1", "a", "0.0001"},
+                   {"K2", "b", "-123456789.1233"},
+                   {"K3", "c", "123456789.1234"},
+                   {"K4", "d", "-0.0003"},
+                   {"K5", "e", "99999.9999"},
+                   {"K6", "f", "-100000"}});
+        QCOMPARE(f.grid.footerText(2), QStringLiteral("-0.0002"));
+        clickTitle(f.grid, 2);
+        QCOMPARE(column(f.grid, 0), (QStringList{"K2", "K6", "K4", "K1", "K5", "K3"}));
+        QCOMPARE(f.grid.footerText(2), QStringLiteral("-0.0002"));
+
+        clickCell(f.grid, 4, 0);   // K5
+        f.q.removeRow(f.q.currentRow());
+        QCOMPARE(column(f.grid, 0), (QStringList{"K2", "K6", "K4", "K1", "K3"}));
+        QCOMPARE(f.grid.footerText(1), QStringLiteral("5"));
+        QCOMPARE(f.grid.footerText(2), QStringLiteral("-100000.0001"));
+        clickTitle(f.grid, 2);   // reversed, over the keys left after the removal
+        QCOMPARE(column(f.grid, 0), (QStringList{"K3", "K1", "K4", "K6", "K2"}));
+        QCOMPARE(column(f.grid, 2), (QStringList{"123456789.1234", "0.0001", "-0.0003", "-100000", "-123456789.1233"}));
+        QCOMPARE(f.grid.footerText(2), QStringLiteral("-100000.0001"));
+    }
+
+    // A total that Money can't hold says so; one whose rows pass the range on the way
+    // but end inside it is shown exactly.
+    void sumOutsideTheRangeShowsOverflow_data()
+    {
+        QTest::addColumn<QStringList>("amounts");   // oldest first; the list shows the newest first
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("withoutNewest");
+        const QString max = Money::max().toString(), min = Money::min().toString();
+        QTest::newRow("above") << QStringList{max, "0.0001"} << "溢出" << max;
+        QTest::newRow("below") << QStringList{min, "-0.0001"} << "溢出" << min;
+        QTest::newRow("back inside") << QStringList{max, max, min} << max << "溢出";
+        QTest::newRow("cancel out") << QStringList{min, max, max, min} << "0" << "999999999999.9999";
+    }
+    void sumOutsideTheRangeShowsOverflow()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, sum);
+        QFETCH(QString, withoutNewest);
+        ProgramFolder folder;
+        for (int i = 0; i < amounts.size(); ++i) {
+            card_table::Card c;
+            c.cardNo = QString::number(i);
+            c.balance = *Money::parse(amounts[i]);
+            card_table::insert(DM1->db(), c);
+        }
+        Query q(&DM1->db());
+        q.setSql(card_table::listStatement());
+        DataGrid grid;
+        grid.setColumns(columns());
+        grid.setQuery(&q);
+        q.open();
+        QCOMPARE(grid.footerText(2), sum);
+        grid.titleClicked(2, false);
+        QCOMPARE(grid.footerText(2), sum);
+        q.removeRow(0);
+        QCOMPARE(grid.footerText(2), withoutNewest);
+    }
+
+    // A stored value that is no amount can't be summed: the footer says why, the
+    // rows still show.
+    void sumOverSomethingThatIsNoAmountSaysSo_data()
+    {
+        QTest::addColumn<QString>("value");   // an SQL literal, as another program would have stored it
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("fraction") << "1.5" << QVariant(1.5);
+        QTest::newRow("text") << "'abc'" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("out of range") << "10000000000000000" << QVariant(10000000000000000LL);
+    }
+    void sumOverSomethingThatIsNoAmountSaysSo()
+    {
+        QFETCH(QString, value);
+        QFETCH(QVariant, read);
+        QString why;
+        try {
+            field::money(read);
+        } catch (const DbError &e) {
+            why = e.message();
+        }
+        QVERIFY(!why.isEmpty());
+        Fixture f({{"K1", "a", "1"}});
+        f.q.setSql(QStringLiteral("SELECT 'K1' AS 卡号, 'a' AS 姓名, 20000 AS 金额 UNION ALL SELECT 'K2', 'b', ") + value);
+        f.q.open();
+        QCOMPARE(f.grid.rowCount(), 2);
+        QCOMPARE(f.grid.footerText(1), QStringLiteral("2"));
+        QCOMPARE(f.grid.footerText(2), why);
+        QCOMPARE(selectedCard(f.grid), QStringLiteral("K1"));
+    }
+
+    // Chinese names sort by pinyin; empty cells come first, and last when reversed.
+    void textSortsByPinyinWithEmptyCellsFirst()
+    {
+        Fixture f({{"K1", "张", "1"}, {"K2", "李", "1"}, {"K3", "x", "1"}, {"K4", "阿", "1"}, {"K5", "王", "1"}});
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 姓名 = NULL WHERE 卡号 = 'K3'"));
+        f.q.reopen();
+        clickTitle(f.grid, 1);
+        QCOMPARE(column(f.grid, 0), (QStringList{"K3", "K4", "K2", "K5", "K1"}));
+        clickTitle(f.grid, 1);
+        QCOMPARE(column(f.grid, 0), (QStringList{"K1", "K5", "K2", "K4", "K3"}));
+    }
+
+    // A load that goes on for a while shows the busy cursor until the grid has the rows.
+    void longLoadShowsTheBusyCursor()
+    {
+        Fixture f({{"K1", "a", "1"}});
+        QStringList events;
+        bool busyWhileLoading = false;
+        connect(&f.q, &Query::busy, &f.grid, [&](bool on) { events << (on ? "busy" : "done"); });
+        connect(&f.q, &Query::reset, &f.grid, [&] {
+            events << "rows";
+            busyWhileLoading = QGuiApplication::overrideCursor() &&
+                               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        f.q.close();
+        events.clear();
+        f.q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000000) "
+                                  "SELECT count(*) AS 卡号 FROM n"));
+        f.q.open();
+        QCOMPARE(events, (QStringList{"busy", "rows", "done"}));
+        QVERIFY(busyWhileLoading);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(f.grid.cellText(0, 0), QStringLiteral("5000000"));
+
+        f.q.close();
+        events.clear();
+        f.q.setSql(card_table::listStatement());
+        f.q.open();   // a moment: no busy sign
+        QCOMPARE(events, QStringList{"rows"});
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void removedRowLeavesTheOthersInPlace()

@@ -1,0 +1,333 @@
+// Opens the recharge and consumption record lists and the operator collection report
+// on 1,000,000 流水 rows of every category over three years (100,000 cards, 20
+// operators) and 1,000,000 收款记录 rows, and prints each step's time beside a raw
+// bound SELECT of the same rows plus the SUM of the footer's columns, and the peak memory.
+// Run with QT_QPA_PLATFORM=offscreen from the build folder:
+//   bench_record_lists [ledger rows=1000000] [collection rows=1000000]
+#include "core/dates.h"
+#include "data/collection_report.h"
+#include "data/data_module.h"
+#include "data/ledger_lists.h"
+#include "data/ledger_table.h"
+#include "records/tbaobiao.h"
+#include "records/tchongzhijilu.h"
+#include "records/tliushuijilu.h"
+#include "support/program_folder.h"
+#include "support/ui_script.h"
+#include "ui/data_grid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int Operators = 20;
+int Cards = 100000;   // the first ledger and collection rows issue each card once
+const QDate FirstDay(2022, 1, 1);
+constexpr int Days = 3 * 365;
+
+long peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+struct Prepared {
+    sqlite3_stmt *st = nullptr;
+    Prepared(const QString &sql, const QVariantList &params)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(DM1->db().handle(), utf8.constData(), -1, &st, nullptr) != SQLITE_OK)
+            std::printf("prepare failed: %s\n", sqlite3_errmsg(DM1->db().handle()));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray b = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+    }
+    ~Prepared() { sqlite3_finalize(st); }
+};
+
+// Steps through every row, reading every value as the program's own reader would need it.
+int rawRows(const Statement &s)
+{
+    Prepared p(s.sql, s.params);
+    int rows = 0;
+    while (sqlite3_step(p.st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(p.st); ++c) {
+            if (sqlite3_column_type(p.st, c) == SQLITE_INTEGER)
+                (void)sqlite3_column_int64(p.st, c);
+            else
+                (void)sqlite3_column_text(p.st, c);
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+// The raw SELECT of the list's rows plus one statement summing its footer's columns.
+double rawList(const Statement &list, const QString &sums, int *rows)
+{
+    QElapsedTimer t;
+    t.start();
+    *rows = rawRows(list);
+    Statement total{QStringLiteral("SELECT %1 FROM (%2)").arg(sums, list.sql), list.params};
+    rawRows(total);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void line(const char *what, double ms, double rawMs, int rows)
+{
+    std::printf("%-58s %9.1f ms   raw %8.1f ms   ratio %5.2f   rows %d   peak %ld MB\n", what, ms, rawMs, ms / rawMs,
+                rows, peakMb());
+}
+
+double elapsedMs(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+void seed(int ledgerRows, int collectionRows)
+{
+    sqlite3 *db = DM1->db().handle();
+    Transaction tx(DM1->db());
+    const QStringList surnames = QStringLiteral("王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗").split(u' ');
+    auto text = [](sqlite3_stmt *st, int i, const QString &s) {
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    auto card = [](int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); };
+    auto op = [](int i) { return QStringLiteral("%1").arg(i % Operators + 1, 4, 10, QLatin1Char('0')); };
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < ledgerRows; ++i) {
+        const int c = i < Cards ? i : int((qint64(i) * 7919) % Cards);
+        const int k = i % 50;
+        const QString category = i < Cards ? ledger_table::category::NewCard
+                                 : k < 17  ? ledger_table::category::Recharge
+                                 : k < 49  ? ledger_table::category::Consume
+                                           : ledger_table::category::Cleared;
+        const qint64 amount = category == ledger_table::category::Cleared ? -(qint64(i % 997) * 10000)
+                                                                          : qint64(i % 5000 + 1) * 2500;
+        const QDate day = FirstDay.addDays(qint64(i) * Days / ledgerRows);
+        text(st, 1, card(c));
+        text(st, 2, surnames[c % 20] + surnames[(c / 20) % 20]);
+        text(st, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+        text(st, 4, QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')));
+        text(st, 5, QStringLiteral("单位%1").arg(c % 97));
+        text(st, 6, QStringLiteral("备注"));
+        text(st, 7, category);
+        sqlite3_bind_int64(st, 8, amount);
+        sqlite3_bind_int64(st, 9, amount);
+        text(st, 10, dates::toStore(day));
+        text(st, 11, dates::timeToStore(QTime(8, 0).addSecs(i % 40000)));
+        text(st, 12, op(i));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < collectionRows; ++i) {
+        const int c = i < Cards ? i : int((qint64(i) * 7919) % Cards);
+        const int k = i % 50;
+        const QString category = i < Cards ? ledger_table::category::NewCard
+                                 : k < 49  ? ledger_table::category::Recharge
+                                           : ledger_table::category::CardDeleted;
+        const qint64 amount = category == ledger_table::category::CardDeleted ? -(qint64(i % 997) * 10000)
+                                                                              : qint64(i % 5000 + 1) * 2500;
+        text(st, 1, card(c));
+        text(st, 2, surnames[c % 20] + surnames[(c / 20) % 20]);
+        text(st, 3, QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')));
+        text(st, 4, QString());
+        sqlite3_bind_int64(st, 5, amount);
+        text(st, 6, dates::toStore(FirstDay.addDays(qint64(i) * Days / collectionRows)));
+        text(st, 7, dates::timeToStore(QTime(8, 0).addSecs(i % 40000)));
+        text(st, 8, category);
+        text(st, 9, op(i));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    tx.commit();
+}
+
+template <class W>
+W *openList(QApplication &app, const char *what, const Statement &list, const QString &sums)
+{
+    QElapsedTimer t;
+    t.start();
+    auto *w = new W;
+    w->resize(1000, 590);
+    w->show();
+    app.processEvents();
+    const double ms = elapsedMs(t);
+    int rows = 0;
+    const double raw = rawList(list, sums, &rows);
+    line(what, ms, raw, w->DBGridEh1->rowCount());
+    if (rows != w->DBGridEh1->rowCount())
+        std::printf("  (the raw select gave %d rows)\n", rows);
+    return w;
+}
+
+template <class W>
+void queryMonth(QApplication &app, W *w, const char *what, Statement list, const QString &sums)
+{
+    const QDate from(2023, 6, 1), to(2023, 6, 30);
+    w->DateTimePicker1->setDate(from);
+    w->DateTimePicker2->setDate(to);
+    w->CheckBox1->setChecked(false);
+    QElapsedTimer t;
+    t.start();
+    w->BitBtn1->click();
+    app.processEvents();
+    const double ms = elapsedMs(t);
+    ledger_lists::Filters f;
+    f.from = from;
+    f.to = to;
+    ledger_lists::appendFilters(list, f);
+    ledger_lists::appendOrder(list);
+    int rows = 0;
+    const double raw = rawList(list, sums, &rows);
+    line(what, ms, raw, w->DBGridEh1->rowCount());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int ledgerRows = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int collectionRows = argc > 2 ? atoi(argv[2]) : 1000000;
+    Cards = std::max(1, std::min(100000, std::min(ledgerRows, collectionRows) / 10));
+    ProgramFolder folder;
+    loginAs(QStringLiteral("0001"));
+    UiScript script;
+
+    QElapsedTimer t;
+    t.start();
+    seed(ledgerRows, collectionRows);
+    std::printf("seed %d 流水 and %d 收款记录 rows: %.1f s   peak %ld MB\n", ledgerRows, collectionRows,
+                elapsedMs(t) / 1000, peakMb());
+
+    // The filter lists alone: three editable boxes filled from all of 流水.
+    {
+        QComboBox combo;
+        combo.setEditable(true);
+        QElapsedTimer f;
+        f.start();
+        FillFilterCombo(&combo, RecordList::AllCards, ledger_lists::FilterColumn::CardNo);
+        const int entries = combo.count();
+        FillFilterCombo(&combo, RecordList::AllPhones, ledger_lists::FilterColumn::Phone);
+        FillFilterCombo(&combo, RecordList::AllUnits, ledger_lists::FilterColumn::Unit);
+        const double ms = elapsedMs(f);
+        f.restart();
+        for (const char *column : {"卡号", "联系电话", "使用单位"})
+            rawRows({QStringLiteral("SELECT DISTINCT %1 FROM 流水 ORDER BY %1").arg(QString::fromUtf8(column))});
+        line("filter lists: the three FillFilterCombo", ms, elapsedMs(f), entries);
+    }
+
+    const QString rechargeSums = QStringLiteral("COUNT(姓名), SUM(金额), SUM(实收金额)");
+    const QString purchaseSums = QStringLiteral("COUNT(姓名), SUM(金额)");
+
+    Statement all = ledger_lists::rechargeList(ledger_lists::RechargeKind::All);
+    Statement allOrdered = all;
+    ledger_lists::appendOrder(allOrdered);
+    auto *recharges = openList<Tchongzhijilu>(app, "recharge records: open (filter lists, all rows)", allOrdered,
+                                              rechargeSums);
+    queryMonth(app, recharges, "recharge records: 开始查询 one month", all, rechargeSums);
+    delete recharges;
+
+    Statement purchases = ledger_lists::purchaseList();
+    Statement purchasesOrdered = purchases;
+    ledger_lists::appendOrder(purchasesOrdered);
+    auto *consumption = openList<Tliushuijilu>(app, "consumption records: open (filter lists, all rows)",
+                                               purchasesOrdered, purchaseSums);
+    queryMonth(app, consumption, "consumption records: 开始查询 one month", purchases, purchaseSums);
+    delete consumption;
+
+    // The report: "全部" over all dates, then one category over one month.
+    auto *report = new Tbaobiao;
+    report->resize(1000, 590);
+    report->show();
+    app.processEvents();
+    auto runReport = [&](const char *what, collection_report::Category category, int button,
+                         std::optional<QDate> from, std::optional<QDate> to) {
+        report->RadioGroup1Items->button(button)->setChecked(true);
+        report->CheckBox1->setChecked(!from);
+        if (from) {
+            report->DateTimePicker1->setDate(*from);
+            report->DateTimePicker2->setDate(*to);
+        }
+        QElapsedTimer q;
+        q.start();
+        report->BitBtn1->click();
+        app.processEvents();
+        const double ms = elapsedMs(q);
+        const auto s = collection_report::statements(category, from, to);
+        QElapsedTimer r;
+        r.start();
+        rawRows(s.summary);
+        rawRows(s.detail);
+        rawRows(s.total);
+        rawRows({QStringLiteral("SELECT COUNT(类别), SUM(金额) FROM (%1)").arg(s.detail.sql), s.detail.params});
+        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount());
+
+        // The summary alone, as the grid shows it, beside a raw GROUP BY with SUM.
+        q.restart();
+        DM1->ADOQuery6->reopen();
+        app.processEvents();
+        const double summaryMs = elapsedMs(q);
+        Statement raw = s.summary;
+        raw.sql.replace(QStringLiteral("money_sum("), QStringLiteral("SUM("));
+        r.restart();
+        rawRows(raw);
+        line("  its summary (money_sum) vs GROUP BY with SUM", summaryMs, elapsedMs(r), report->DBGridEh1->rowCount());
+    };
+    runReport("report: 查询 全部, all dates", collection_report::Category::All, 0, std::nullopt, std::nullopt);
+    runReport("report: 查询 旧卡充值, one month", collection_report::Category::Recharge, 2, QDate(2023, 6, 1),
+              QDate(2023, 6, 30));
+
+    // "打印" of that month, drawn into a PDF file as the preview's print would.
+    {
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QElapsedTimer q;
+        q.start();
+        const CollectionPrint content = report->printContent();
+        CollectionPages pages(content, &printer);
+        QPainter painter(&printer);
+        pages.paint(painter, &printer);
+        painter.end();
+        std::printf("%-58s %9.1f ms   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF", elapsedMs(q),
+                    pages.pageCount(), peakMb());
+    }
+    delete report;
+
+    std::printf("peak memory: %ld MB\n", peakMb());
+    return 0;
+}
