@@ -5,6 +5,7 @@
 // once) in one transaction.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_card_batches [cards per batch=10000] [cards=100000] [ledger rows=1000000]
+#include "bench_data.h"
 #include "cards/tpiliangfaka.h"
 #include "data/card_table.h"
 #include "data/data_module.h"
@@ -28,7 +29,7 @@
 #include <sqlite3.h>
 
 namespace {
-QString cardNo(int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); }
+using bench_data::cardNo;
 
 // One statement prepared once and run with fresh values.
 class Prepared {
@@ -111,30 +112,7 @@ int main(int argc, char **argv)
     Connection &db = DM1->db();
     QElapsedTimer t;
 
-    t.start();
-    {
-        Transaction tx(db);
-        for (int i = 0; i < cards; ++i) {
-            card_table::Card c;
-            c.cardNo = cardNo(i);
-            c.name = QStringLiteral("会员%1").arg(i);
-            c.balance = Money::fromWhole(100);
-            c.issueDate = QDate(2020, 1, 1);
-            card_table::insert(db, c);
-        }
-        ledger_table::LedgerRow r;
-        r.category = ledger_table::category::Consume;
-        r.amount = r.received = Money::fromWhole(1);
-        r.date = QDate(2024, 1, 1);
-        r.time = QTime(12, 0);
-        r.handler = QStringLiteral("0001");
-        for (int i = 0; i < ledgerRows; ++i) {
-            r.cardNo = cardNo(i % cards);
-            ledger_table::insert(db, r);
-        }
-        tx.commit();
-    }
-    std::printf("made %d cards and %d ledger rows in %lld ms\n", cards, ledgerRows, t.elapsed());
+    bench_data::fillCardsAndLedger(db, cards, ledgerRows, Money::fromWhole(100));
 
     UiScript script;
     loginAs(QStringLiteral("0001"));

@@ -3,6 +3,7 @@
 // percentile of one purchase beside a raw bound update plus insert.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_consumption [purchases=10000] [cards=100000] [ledger rows=1000000]
+#include "bench_data.h"
 #include "access/settings.h"
 #include "data/card_table.h"
 #include "data/data_module.h"
@@ -23,7 +24,7 @@
 #include <vector>
 
 namespace {
-QString cardNo(int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); }
+using bench_data::cardNo;
 
 void report(const char *what, std::vector<qint64> ns)
 {
@@ -41,33 +42,7 @@ int main(int argc, char **argv)
     const int ledgerRows = argc > 3 ? atoi(argv[3]) : 1000000;
     ProgramFolder folder;
     Connection &db = DM1->db();
-    QElapsedTimer t;
-
-    t.start();
-    {
-        Transaction tx(db);
-        for (int i = 0; i < cards; ++i) {
-            card_table::Card c;
-            c.cardNo = cardNo(i);
-            c.name = QStringLiteral("会员%1").arg(i);
-            c.phone = QString();
-            c.balance = Money::fromWhole(1000000);
-            c.issueDate = QDate(2020, 1, 1);
-            card_table::insert(db, c);
-        }
-        ledger_table::LedgerRow r;
-        r.category = ledger_table::category::Consume;
-        r.amount = r.received = Money::fromWhole(1);
-        r.date = QDate(2024, 1, 1);
-        r.time = QTime(12, 0);
-        r.handler = QStringLiteral("0001");
-        for (int i = 0; i < ledgerRows; ++i) {
-            r.cardNo = cardNo(i % cards);
-            ledger_table::insert(db, r);
-        }
-        tx.commit();
-    }
-    std::printf("made %d cards and %d ledger rows in %lld ms\n", cards, ledgerRows, t.elapsed());
+    bench_data::fillCardsAndLedger(db, cards, ledgerRows, Money::fromWhole(1000000));
 
     // The window as the shop runs it: no password prompt, no receipt, no message.
     settings::writeText(settings::key::NeedPassword, settings::No);

@@ -62,17 +62,9 @@ void TMAIN::N22Click()
 
 void TMAIN::N20Click() { openChild<Tbaobiao>(Tbaobiao::Caption); }
 
-void TMAIN::N16Click()
-{
-    if (auto *w = openChild<Tchongzhijilu>(Tchongzhijilu::Caption))
-        keepMinimiseBoxOnly(w);
-}
+void TMAIN::N16Click() { openChild<Tchongzhijilu>(Tchongzhijilu::Caption); }
 
-void TMAIN::N5Click()
-{
-    if (auto *w = openChild<Tliushuijilu>(Tliushuijilu::Caption))
-        keepMinimiseBoxOnly(w);
-}
+void TMAIN::N5Click() { openChild<Tliushuijilu>(Tliushuijilu::Caption); }
 
 void TMAIN::N18Click() { RzToolButton7->click(); }
 

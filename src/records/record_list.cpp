@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,9 +57,7 @@ RecordList::RecordList(const char *name, const QString &gridCaption, const QStri
     : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 590);
-    setProperty("mdiGeometry", QRect(0, 0, 1000, 590));
+    ui::placeMdiChild(this, QRect(0, 0, 1000, 590), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     SaveDialog1.filter = exportFilter;
     SaveDialog1.filterIndex = 5;
 
@@ -161,14 +158,3 @@ void FillFilterCombo(QComboBox *combo, const QString &firstEntry, ledger_lists::
     combo->setCurrentIndex(0);
 }
 
-void keepMinimiseBoxOnly(QWidget *child)
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
-    if (!frame)
-        return;
-    const bool shown = frame->isVisible();
-    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    if (shown)
-        frame->show();
-}

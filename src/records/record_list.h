@@ -68,5 +68,3 @@ private:
 // the first entry is selected.
 void FillFilterCombo(QComboBox *combo, const QString &firstEntry, ledger_lists::FilterColumn column);
 
-// An MDI child's frame with a system menu and a minimise box, no maximise box.
-void keepMinimiseBoxOnly(QWidget *child);

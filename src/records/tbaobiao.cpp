@@ -92,9 +92,7 @@ int columnOf(const DataGrid *grid, const QString &field)
 Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("baobiao"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 590);
-    setProperty("mdiGeometry", QRect(0, 0, 1000, 590));
+    ui::placeMdiChild(this, QRect(0, 0, 1000, 590));
     SaveDialog1.filter = ExportFilterB;
     SaveDialog1.filterIndex = 5;
 

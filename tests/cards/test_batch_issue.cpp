@@ -301,14 +301,9 @@ private slots:
         build::operatorAccount(QStringLiteral("0003"), {PermNewCard});
         Txinkafafang file;
         file.show();
-        QDialog *shown = nullptr;
-        run.script.onModal([&shown](QDialog *d) {
-            shown = d;
-            return int(QDialog::Rejected);
-        });
         file.Edit8->setText(QStringLiteral("张"));
         file.BitBtn3->click();
-        QCOMPARE(shown, static_cast<QDialog *>(piliangfaka));
+        QCOMPARE(run.script.lastModal(), static_cast<QDialog *>(piliangfaka));
         QVERIFY(file.Edit8->text().isEmpty());
     }
 };

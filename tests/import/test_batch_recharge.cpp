@@ -174,16 +174,14 @@ private slots:
         addCards();
         ProgramRun::showActive(chongzhi);
         chongzhi->Edit1->setText(QStringLiteral("B1"));
-        QDialog *shown = nullptr;
-        run.script.onModal([&shown](QDialog *d) {
-            shown = d;
+        run.script.onModal([](QDialog *d) {
             auto *dialog = static_cast<Tdaoru1 *>(d);
             dialog->Edit2->setText(fixture("recharge.xls"));
             dialog->BitBtn1->click();
             return int(QDialog::Rejected);
         });
         chongzhi->SpeedButton3->click();
-        QCOMPARE(shown, static_cast<QDialog *>(daoru1));
+        QCOMPARE(run.script.lastModal(), static_cast<QDialog *>(daoru1));
         QCOMPARE(run.script.lastText(), Success);
         QVERIFY(!daoru1->isVisible());
         QVERIFY(chongzhi->Edit1->text().isEmpty());

@@ -288,13 +288,8 @@ private slots:
         QCOMPARE(opener.opened[0].toLocalFile(), app_paths::file(QStringLiteral("转换表格为2003格式.DOC")));
         QCOMPARE(QDir(opener.opened[1].toLocalFile()), QDir(app_paths::programDir()));
 
-        QDialog *shown = nullptr;
-        f.script.onModal([&shown](QDialog *d) {
-            shown = d;
-            return int(QDialog::Rejected);
-        });
         f.dialog->SpeedButton2->click();
-        QCOMPARE(shown, static_cast<QDialog *>(gongzuobiao));
+        QCOMPARE(f.script.lastModal(), static_cast<QDialog *>(gongzuobiao));
         QCOMPARE(gongzuobiao->windowTitle(), QStringLiteral("什么是工作表名？"));
         QCOMPARE(gongzuobiao->Label1->text(), QStringLiteral("打开EXCEL表格文件，表格左下角显示的就是工作表名，如下图："));
         // The picture is drawn: its arrow is red.
@@ -315,13 +310,8 @@ private slots:
         build::operatorAccount(QStringLiteral("0003"), {PermNewCard});
         Txinkafafang file;
         file.show();
-        QDialog *shown = nullptr;
-        run.script.onModal([&shown](QDialog *d) {
-            shown = d;
-            return int(QDialog::Rejected);
-        });
         file.BitBtn6->click();
-        QCOMPARE(shown, static_cast<QDialog *>(daoru));
+        QCOMPARE(run.script.lastModal(), static_cast<QDialog *>(daoru));
     }
 };
 

@@ -14,6 +14,7 @@ UiScript::UiScript()
     });
     ui::setModalHandler([this](QDialog *d) {
         ++modalCount_;
+        lastModal_ = d;
         if (modals_.isEmpty())
             return int(QDialog::Rejected);
         auto f = modals_.takeFirst();

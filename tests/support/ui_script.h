@@ -30,6 +30,8 @@ public:
     QStringList texts() const;
     QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
     int modalCount() const { return modalCount_; }
+    // The last modal dialog shown (an unscripted one is rejected), or null.
+    QDialog *lastModal() const { return lastModal_; }
     const QList<ui::FileDialogRequest> &fileRequests() const { return fileRequests_; }
     void clear() { messages_.clear(); }
 
@@ -41,4 +43,5 @@ private:
     QList<ui::MessageRequest> messages_;
     QList<ui::FileDialogRequest> fileRequests_;
     int modalCount_ = 0;
+    QDialog *lastModal_ = nullptr;
 };

@@ -514,14 +514,9 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->setText(QStringLiteral("A1"));
-        QDialog *shown = nullptr;
-        f.script.onModal([&shown](QDialog *d) {
-            shown = d;
-            return int(QDialog::Rejected);
-        });
         f.dialog->SpeedButton3->click();
         QVERIFY(f.dialog->Edit1->text().isEmpty());
-        QCOMPARE(shown, static_cast<QDialog *>(daoru1));
+        QCOMPARE(f.script.lastModal(), static_cast<QDialog *>(daoru1));
     }
 
     void shownByTheMainWindow()
@@ -529,13 +524,8 @@ private slots:
         Fixture f;
         TMAIN window;
         f.dialog->hide();
-        QDialog *shown = nullptr;
-        f.script.onModal([&shown](QDialog *d) {
-            shown = d;
-            return int(QDialog::Rejected);
-        });
         window.N13Click();
-        QCOMPARE(shown, f.dialog);
+        QCOMPARE(f.script.lastModal(), f.dialog);
     }
 };
 
