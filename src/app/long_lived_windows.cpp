@@ -1,5 +1,6 @@
 #include "app/long_lived_windows.h"
 
+#include "access/txiugaicaozuoyuan.h"
 #include "cards/tkaxiugai.h"
 #include "cards/tpiliangfaka.h"
 #include "cards/tpiliangshanchu.h"
@@ -35,6 +36,7 @@ void LongLivedWindows::create(T *&global)
 LongLivedWindows::LongLivedWindows()
 {
     // The program's fixed order; a new long-lived dialog joins at its place here.
+    create(xiugaicaozuoyuan);
     create(guanyu);
     create(kaxiugai);
     create(mima);

@@ -81,10 +81,43 @@ void setFlag(Connection &c, const QString &code, Permission p, bool on)
     Query::exec(c, QStringLiteral("UPDATE 操作员 SET %1 = ? WHERE 操作员 = ?").arg(flagColumn(p)), {int(on), code});
 }
 
-void setPassword(Connection &c, const QString &code, const QString &stored)
+int setPassword(Connection &c, const QString &code, const QString &stored)
 {
-    Query::exec(c, QStringLiteral("UPDATE 操作员 SET 密码 = ? WHERE 操作员 = ?"),
+    return Query::exec(c, QStringLiteral("UPDATE 操作员 SET 密码 = ? WHERE 操作员 = ?"),
                 {stored.isEmpty() ? QVariant() : QVariant(stored), code});
+}
+
+QString listStatement()
+{
+    return QStringLiteral("SELECT 操作员, 姓名 FROM 操作员 WHERE COALESCE(操作员, '') <> '' OR COALESCE(姓名, '') <> ''");
+}
+
+bool exists(Connection &c, const QString &code)
+{
+    return !Query::select(c, QStringLiteral("SELECT 1 FROM 操作员 WHERE 操作员 = ? AND 操作员 <> '' LIMIT 1"), {code})
+                .isEmpty();
+}
+
+int update(Connection &c, const QString &target, const Account &account, bool keepPassword, const QString &stored)
+{
+    QStringList set{QStringLiteral("操作员 = ?"), QStringLiteral("姓名 = ?")};
+    QVariantList values{account.code, account.name};
+    if (!keepPassword) {
+        set << QStringLiteral("密码 = ?");
+        values << (stored.isEmpty() ? QVariant() : QVariant(stored));
+    }
+    for (Permission p : AllPermissions) {
+        set << flagColumn(p) + QStringLiteral(" = ?");
+        values << int(account.flags[p]);
+    }
+    values << target;
+    return Query::exec(c, QStringLiteral("UPDATE 操作员 SET %1 WHERE 操作员 = ?").arg(set.join(QStringLiteral(", "))),
+                       values);
+}
+
+int remove(Connection &c, const QString &code)
+{
+    return Query::exec(c, QStringLiteral("DELETE FROM 操作员 WHERE 操作员 = ?"), {code});
 }
 
 } // namespace operator_table

@@ -2,6 +2,9 @@
 #include "mainwindow/tmain.h"
 
 #include "access/permissions.h"
+#include "access/tcaozuorenyuan.h"
+#include "access/tguaqi.h"
+#include "access/txiugaimima.h"
 #include "core/app_paths.h"
 #include "cards/tkamimaxiugai.h"
 #include "cards/txinkafafang.h"
@@ -26,15 +29,9 @@
 // command shows its long-lived dialog through ui::showModal. Commands whose window
 // has not joined the program yet make their checks and stop there.
 
-void TMAIN::N11Click()
-{
-    // own password: openChild<Txiugaimima>("修改操作人员登录密码")
-}
+void TMAIN::N11Click() { openChild<Txiugaimima>(QStringLiteral("修改操作人员登录密码")); }
 
-void TMAIN::N2Click()
-{
-    // operator list: openChild<Tcaozuorenyuan>("操作人员设置")
-}
+void TMAIN::N2Click() { openChild<Tcaozuorenyuan>(QStringLiteral("操作人员设置")); }
 
 void TMAIN::N7Click() { ShowShopSettings(); }
 
@@ -91,7 +88,9 @@ void TMAIN::RzToolButton7Click()
 
 void TMAIN::RzToolButton2Click()
 {
-    // screen lock: a fresh Tguaqi, shown modally, freed when it closes
+    // A fresh lock each time, owned by no window, freed when it closes.
+    Tguaqi lock;
+    ui::showModal(&lock);
 }
 
 void TMAIN::RzToolButton3Click() { close(); }

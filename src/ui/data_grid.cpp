@@ -71,7 +71,6 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new GridModel(t
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setViewportMargins(0, 0, 0, verticalHeader()->defaultSectionSize());
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         titleClicked(section, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
@@ -86,6 +85,11 @@ DataGrid::~DataGrid() = default;
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     model_->setColumns(columns);
+    // A list without counts or sums has no footer row.
+    const bool footer = std::any_of(columns.begin(), columns.end(),
+                                    [](const GridColumn &c) { return c.footer != GridColumn::Footer::None; });
+    footer_->setVisible(footer);
+    updateGeometries();
     fitColumns();
 }
 
@@ -232,9 +236,10 @@ void DataGrid::updateGeometries()
     if (!footer_)
         return;
     // The table sets the margins of its headers here; keep the footer's row below the rows.
+    const int footerHeight = footer_->isVisibleTo(this) ? verticalHeader()->defaultSectionSize() : 0;
     QMargins margins = viewportMargins();
-    if (margins.bottom() != verticalHeader()->defaultSectionSize()) {
-        margins.setBottom(verticalHeader()->defaultSectionSize());
+    if (margins.bottom() != footerHeight) {
+        margins.setBottom(footerHeight);
         setViewportMargins(margins);
     }
     const QRect vp = viewport()->geometry();

@@ -9,5 +9,6 @@ void ProgramRun::showActive(QWidget *w)
 {
     w->show();
     w->activateWindow();
-    QTest::qWaitForWindowActive(w);
+    // Offscreen windows become active at once; a real display may take a moment.
+    (void)QTest::qWaitForWindowActive(w);
 }
