@@ -77,6 +77,26 @@ QString selectedCard(const DataGrid &g)
     return shown == current ? shown : QStringLiteral("<grid %1, query %2>").arg(shown, current);
 }
 
+// Cards with these balances, numbered 0, 1, ..., listed in a grid.
+struct ListedBalances {
+    explicit ListedBalances(const QStringList &amounts)
+    {
+        for (int i = 0; i < amounts.size(); ++i) {
+            card_table::Card c;
+            c.cardNo = QString::number(i);
+            c.balance = *Money::parse(amounts[i]);
+            card_table::insert(DM1->db(), c);
+        }
+        q.setSql(card_table::listStatement());
+        grid.setColumns(columns());
+        grid.setQuery(&q);
+        q.open();
+    }
+    ProgramFolder folder;
+    Query q{&DM1->db()};
+    DataGrid grid;
+};
+
 struct Fixture {
     ProgramFolder folder;
     Query q{&DM1->db()};
@@ -158,24 +178,13 @@ private slots:
         QFETCH(QStringList, amounts);
         QFETCH(QString, count);
         QFETCH(QString, sum);
-        ProgramFolder folder;
-        for (int i = 0; i < amounts.size(); ++i) {
-            card_table::Card c;
-            c.cardNo = QString::number(i);
-            c.balance = *Money::parse(amounts[i]);
-            card_table::insert(DM1->db(), c);
-        }
-        Query q(&DM1->db());
-        q.setSql(card_table::listStatement());
-        DataGrid grid;
-        grid.setColumns(columns());
-        grid.setQuery(&q);
-        q.open();
+        ListedBalances listed(amounts);
+        DataGrid &grid = listed.grid;
         QCOMPARE(grid.footerText(0), QStringLiteral("合计数量"));
         QCOMPARE(grid.footerText(1), count);
         QCOMPARE(grid.footerText(2), sum);
         QCOMPARE(grid.footerText(3), QString());
-        q.close();
+        listed.q.close();
         QCOMPARE(grid.footerText(1), QStringLiteral("0"));
         QCOMPARE(grid.footerText(2), QStringLiteral("0"));
     }
@@ -224,23 +233,12 @@ private slots:
         QFETCH(QStringList, amounts);
         QFETCH(QString, sum);
         QFETCH(QString, withoutNewest);
-        ProgramFolder folder;
-        for (int i = 0; i < amounts.size(); ++i) {
-            card_table::Card c;
-            c.cardNo = QString::number(i);
-            c.balance = *Money::parse(amounts[i]);
-            card_table::insert(DM1->db(), c);
-        }
-        Query q(&DM1->db());
-        q.setSql(card_table::listStatement());
-        DataGrid grid;
-        grid.setColumns(columns());
-        grid.setQuery(&q);
-        q.open();
+        ListedBalances listed(amounts);
+        DataGrid &grid = listed.grid;
         QCOMPARE(grid.footerText(2), sum);
         grid.titleClicked(2, false);
         QCOMPARE(grid.footerText(2), sum);
-        q.removeRow(0);
+        listed.q.removeRow(0);
         QCOMPARE(grid.footerText(2), withoutNewest);
     }
 
