@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 namespace ui {
@@ -9,7 +11,14 @@ namespace ui {
 //   handler that moves the focus selects its whole text, so the next typing (a card
 //   reader's next swipe) replaces it; a mouse click places the caret as usual, and a
 //   window that becomes active again keeps the edit as it was;
-// - password fields echo "*".
+// - password fields echo "*";
+// - a single-line field (an edit, an editable combo box) never takes a line break or
+//   another control character from the operator: an edit that would bring one in (a
+//   paste, a drop, an input method's text) is refused whole, and a box names the
+//   field. What the program puts into a field, such as a stored text, stays as it is.
 // Installing twice is harmless.
 void installEditConventions(QApplication *app);
+
+// The message of a refused edit in the field captioned name.
+QString controlCharacterText(const QString &name);
 } // namespace ui
