@@ -13,8 +13,9 @@ public:
 
     QString TargetOperator;   // the code as the list shows it
 
-    // What the password fields hold while the stored password is kept: never the stored text.
-    static const QString KeptPassword;
+    // True while field (Edit3 or Edit4) stands for the stored password: it holds no
+    // text and shows stars until the operator's first edit of it.
+    bool keepsPassword(const QLineEdit *field) const;
 
 public slots:
     void FormShow();
@@ -25,8 +26,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool hasStoredPassword_ = false;
-    bool passwordTyped_ = false;   // either password field edited by the operator since the showing
+    void showKept(QLineEdit *field, bool kept);
+
+    bool kept3_ = false;   // Edit3 stands for the stored password
+    bool kept4_ = false;   // Edit4 likewise
 };
 
 extern Txiugaicaozuoyuan *xiugaicaozuoyuan;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -116,6 +117,57 @@ bool logsIn(const QString &code, const QString &password)
     login.button1->click();
     currentSession() = before;
     return login.result() == QDialog::Accepted;
+}
+
+// The operator's first edit of a password field of the modify dialog, as named in
+// the tables below; "x" is the text typed or pasted.
+void firstEdit(QLineEdit *field, const QString &how)
+{
+    if (how == QLatin1String("click, End, x")) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("x"));
+    } else if (how == QLatin1String("click and End only")) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_End);
+    } else if (how == QLatin1String("Tab in, x")) {
+        QWidget *before = field->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("x"));
+    } else if (how == QLatin1String("paste x")) {
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("paste with a line break")) {
+        QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("input method")) {
+        field->setFocus();
+        typeInto(field, QStringLiteral("密"));
+    } else if (how == QLatin1String("the stars typed")) {
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("********"));
+    } else if (how == QLatin1String("Backspace")) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (how == QLatin1String("Delete")) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else if (how == QLatin1String("cut")) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    } else if (how == QLatin1String("Backspace, x")) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("x"));
+    } else if (how != QLatin1String("untouched")) {
+        QFAIL("unknown edit");
+    }
 }
 } // namespace
 
@@ -312,12 +364,16 @@ private slots:
         run.clickRow(QStringLiteral("0002"));
         QStringList shown;
         QStringList passwordFields;
+        QStringList shownStars;
+        bool kept = false;
         QList<Permission> before;
         bool codeReadOnly = false;
         run.script().onModal([&](QDialog *d) {
             auto *dlg = qobject_cast<Txiugaicaozuoyuan *>(d);
             shown = {dlg->windowTitle(), dlg->Edit1->text(), dlg->Edit2->text()};
             passwordFields = {dlg->Edit3->text(), dlg->Edit4->text()};
+            shownStars = {dlg->Edit3->placeholderText(), dlg->Edit4->placeholderText()};
+            kept = dlg->keepsPassword(dlg->Edit3) && dlg->keepsPassword(dlg->Edit4);
             codeReadOnly = dlg->Edit1->isReadOnly();
             before = ticked(*dlg->CheckBoxes);
             dlg->CheckBoxes->operator[](PermBackup)->click();
@@ -331,9 +387,10 @@ private slots:
         QCOMPARE(shown, (QStringList{"修改操作人员", "0002", "张三"}));
         QVERIFY(codeReadOnly);
         QCOMPARE(before, QList<Permission>{PermBackup});
-        // A stored password shows as a placeholder, never as the stored text.
-        QCOMPARE(passwordFields, (QStringList{Txiugaicaozuoyuan::KeptPassword, Txiugaicaozuoyuan::KeptPassword}));
-        QVERIFY(!passwordFields.contains(stored));
+        // A stored password shows as stars in empty fields, never as the stored text.
+        QCOMPARE(passwordFields, (QStringList{QString(), QString()}));
+        QCOMPARE(shownStars, (QStringList{"********", "********"}));
+        QVERIFY(kept);
         QCOMPARE(xiugaicaozuoyuan->Edit3->echoMode(), QLineEdit::Password);
         QCOMPARE(run.script().texts(), QStringList{QStringLiteral("修改操作人员成功！请牢记编号和密码！")});
         QVERIFY(!xiugaicaozuoyuan->isVisible());
@@ -391,6 +448,99 @@ private slots:
             QVERIFY(logsIn(QStringLiteral("0002"), loginTakes));
             QVERIFY(!logsIn(QStringLiteral("0002"), QStringLiteral("old")));
         }
+    }
+
+    // A stored password shows as stars that hold no text: the first edit of a field
+    // starts from empty, and a field left alone keeps the stored password.
+    void modifyFirstEditOfTheStarsStartsFromEmpty_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("loginTakes");   // "<kept>": the stored password is kept
+        QTest::addColumn<QStringList>("refusals");
+        const QStringList none;
+        QTest::newRow("a click, End and x") << "click, End, x" << "x" << none;
+        QTest::newRow("Tab in and x") << "Tab in, x" << "x" << none;
+        QTest::newRow("a paste") << "paste x" << "x" << none;
+        QTest::newRow("input method") << "input method" << "密" << none;
+        QTest::newRow("stars typed are a password") << "the stars typed" << "********" << none;
+        QTest::newRow("Backspace empties") << "Backspace" << "" << none;
+        QTest::newRow("Delete empties") << "Delete" << "" << none;
+        QTest::newRow("cut empties") << "cut" << "" << none;
+        QTest::newRow("Backspace and x") << "Backspace, x" << "x" << none;
+        QTest::newRow("a click and End change nothing") << "click and End only" << "<kept>" << none;
+        QTest::newRow("a refused paste changes nothing")
+            << "paste with a line break" << "<kept>"
+            << QStringList{"“密码”不能含有换行符或控制字符！", "“重复密码”不能含有换行符或控制字符！"};
+    }
+    void modifyFirstEditOfTheStarsStartsFromEmpty()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, loginTakes);
+        QFETCH(QStringList, refusals);
+        ListRun run(Admin, [] { build::operatorAccount(QStringLiteral("0002"), {}, QStringLiteral("pw1")); });
+        const QString before = storedPassword(QStringLiteral("0002"));
+        run.clickRow(QStringLiteral("0002"));
+        QStringList texts;
+        run.script().onModal([&](QDialog *d) {
+            auto *dlg = qobject_cast<Txiugaicaozuoyuan *>(d);
+            ProgramRun::showActive(dlg);
+            for (QLineEdit *field : {dlg->Edit3, dlg->Edit4}) {
+                firstEdit(field, how);
+                QCoreApplication::processEvents();   // a refusal's box follows the refused edit
+            }
+            texts = {dlg->Edit3->text(), dlg->Edit4->text()};
+            dlg->BitBtn1->click();
+            return d->result();
+        });
+        run.list->BitBtn2->click();
+        QCOMPARE(run.script().texts(), refusals + QStringList{"修改操作人员成功！请牢记编号和密码！"});
+        const QString stored = storedPassword(QStringLiteral("0002"));
+        if (loginTakes == QLatin1String("<kept>")) {
+            QCOMPARE(texts, (QStringList{QString(), QString()}));
+            QCOMPARE(stored, before);
+            QVERIFY(logsIn(QStringLiteral("0002"), QStringLiteral("pw1")));
+        } else {
+            QCOMPARE(texts, (QStringList{loginTakes, loginTakes}));
+            QVERIFY(password_hash::exactMatches(stored, loginTakes));
+            QVERIFY(logsIn(QStringLiteral("0002"), loginTakes));
+            QVERIFY(!logsIn(QStringLiteral("0002"), QStringLiteral("pw1")));
+            QVERIFY(!logsIn(QStringLiteral("0002"), QStringLiteral("pw1x")));
+        }
+    }
+
+    // One field edited and the other left showing the stars don't agree: nothing is
+    // written, whichever field it was.
+    void modifyOneEditedPasswordFieldDoesNotAgree_data()
+    {
+        QTest::addColumn<QString>("edit3");
+        QTest::addColumn<QString>("edit4");
+        QTest::newRow("typed in the first") << "click, End, x" << "untouched";
+        QTest::newRow("typed in the repeat") << "untouched" << "click, End, x";
+        QTest::newRow("the first emptied") << "Backspace" << "untouched";
+        QTest::newRow("the repeat emptied") << "untouched" << "Delete";
+    }
+    void modifyOneEditedPasswordFieldDoesNotAgree()
+    {
+        QFETCH(QString, edit3);
+        QFETCH(QString, edit4);
+        ListRun run(Admin, [] { build::operatorAccount(QStringLiteral("0002"), {}, QStringLiteral("pw1")); });
+        const auto before = tableRows(QStringLiteral("操作员"));
+        run.clickRow(QStringLiteral("0002"));
+        bool stayedOpen = false;
+        run.script().onModal([&](QDialog *d) {
+            auto *dlg = qobject_cast<Txiugaicaozuoyuan *>(d);
+            ProgramRun::showActive(dlg);
+            firstEdit(dlg->Edit3, edit3);
+            firstEdit(dlg->Edit4, edit4);
+            dlg->BitBtn1->click();
+            stayedOpen = dlg->isVisible();
+            return d->result();
+        });
+        run.list->BitBtn2->click();
+        QCOMPARE(run.script().texts(), QStringList{QStringLiteral("两次密码不一致！")});
+        QVERIFY(stayedOpen);
+        QCOMPARE(tableRows(QStringLiteral("操作员")), before);
+        QVERIFY(logsIn(QStringLiteral("0002"), QStringLiteral("pw1")));
     }
 
     void modifyOfAnOperatorDeletedMeanwhileWritesNothing()
