@@ -15,6 +15,7 @@ public:
     static void endProgram(int code = 0);
     // What every window does the same way: Enter on a focused button presses it;
     // keys typed while the SMS gateway is asked are held, not lost; an edit reached
-    // by a key or a handler selects its text; passwords echo "*". Once per run.
+    // by a key or a handler selects its text; passwords echo "*"; single-line fields
+    // take no line breaks or control characters from the operator. Once per run.
     static void installWindowConventions(QCoreApplication *app);
 };

@@ -79,6 +79,13 @@ QString captionOf(QLineEdit *field)
     return caption;
 }
 
+// The box of a refused edit, naming the field by its caption.
+QString refusalText(const QString &caption)
+{
+    const QString field = caption.isEmpty() ? QStringLiteral("此处") : QStringLiteral("“%1”").arg(caption);
+    return field + QStringLiteral("不能含有换行符或控制字符！");
+}
+
 // Judges each edit of one field. Qt validates the text an edit would give before
 // taking it, and an Invalid verdict undoes exactly that edit (a whole paste), so no
 // window ever sees the refused text.
@@ -117,7 +124,7 @@ private:
     void tell()
     {
         telling_ = false;
-        ui::guard([this] { ui::error(field_->window(), QStringLiteral("提示"), controlCharacterText(captionOf(field_))); });
+        ui::guard([this] { ui::error(field_->window(), QStringLiteral("提示"), refusalText(captionOf(field_))); });
     }
 
     QLineEdit *field_;
@@ -165,11 +172,5 @@ void installEditConventions(QApplication *app)
     app->installEventFilter(new GuardSingleLines(app));
     // The same look as the style in use, with "*" for each character of a password.
     QApplication::setStyle(new PasswordStarStyle(QApplication::style()->name()));
-}
-
-QString controlCharacterText(const QString &name)
-{
-    const QString field = name.isEmpty() ? QStringLiteral("此处") : QStringLiteral("“%1”").arg(name);
-    return field + QStringLiteral("不能含有换行符或控制字符！");
 }
 } // namespace ui

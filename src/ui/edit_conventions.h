@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QApplication;
 
 namespace ui {
@@ -18,7 +16,4 @@ namespace ui {
 //   field. What the program puts into a field, such as a stored text, stays as it is.
 // Installing twice is harmless.
 void installEditConventions(QApplication *app);
-
-// The message of a refused edit in the field captioned name.
-QString controlCharacterText(const QString &name);
 } // namespace ui
