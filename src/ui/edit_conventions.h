@@ -9,6 +9,8 @@ namespace ui {
 //   handler that moves the focus selects its whole text, so the next typing (a card
 //   reader's next swipe) replaces it; a mouse click places the caret as usual, and a
 //   window that becomes active again keeps the edit as it was;
+// - a date picker is one stop of Tab and Shift+Tab, like any field; its arrow keys
+//   still change the part (year, month, day) under the caret;
 // - password fields echo "*".
 // Installing twice is harmless.
 void installEditConventions(QApplication *app);
