@@ -6,19 +6,35 @@
 #include "sms/send_message.h"
 
 #include <QDate>
+#include <functional>
 
-void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
-                     const QString &what, const QString &amountText)
+namespace {
+void send(bool switchOn, const QString &phone, const QString &name, const QString &cardNo, const QString &what,
+          const QString &amountText, const std::function<QString()> &balance)
 {
     if (!switchOn || phone.isEmpty())
         return;
     try {
-        const auto card = card_table::find(DM1->db(), cardNo);
-        const QString balance = card ? card->balance.toString() : QString();
         sms::SendToNumbers(phone, QStringLiteral("尊敬的") + name + QStringLiteral("！卡号") + cardNo + QStringLiteral("于") +
                                       dates::shortDate(QDate::currentDate()) + what + amountText +
-                                      QStringLiteral("元。余额") + balance + QStringLiteral("元。"));
+                                      QStringLiteral("元。余额") + balance() + QStringLiteral("元。"));
     } catch (...) {
         // A message that can't be sent never undoes the saved operation.
     }
+}
+} // namespace
+
+void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
+                     const QString &what, const QString &amountText)
+{
+    send(switchOn, phone, name, cardNo, what, amountText, [&cardNo] {
+        const auto card = card_table::find(DM1->db(), cardNo);
+        return card ? card->balance.toString() : QString();
+    });
+}
+
+void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
+                     const QString &what, const QString &amountText, Money balanceLeft)
+{
+    send(switchOn, phone, name, cardNo, what, amountText, [balanceLeft] { return balanceLeft.toString(); });
 }

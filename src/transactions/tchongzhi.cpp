@@ -284,7 +284,7 @@ void Tchongzhi::BitBtn4Click()
         return;
     }
 
-    // The receipt shows the balance the window showed and that balance plus this recharge.
+    // A balance this recharge would take out of range is refused before anything is written.
     const Money shownBalance = Money::parse(Edit3->text()).value_or(Money());
     const auto shownAfter = Money::add(shownBalance, *amount);
     if (!shownAfter) {
@@ -295,10 +295,11 @@ void Tchongzhi::BitBtn4Click()
 
     const card_operations::Holder holder{Edit7->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(),
                                          Memo1->toPlainText()};
+    Money balanceLeft;
     try {
-        card_operations::recharge(DM1->db(),
-                                  card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
-                                  card_operations::Stamp::now(currentOperator()));
+        balanceLeft = card_operations::recharge(
+            DM1->db(), card_operations::Recharge{cardNo, holder, *amount, *received, DateTimePicker1->date()},
+            card_operations::Stamp::now(currentOperator()));
     } catch (const card_operations::OutOfRange &e) {
         rangeRefused(e.message());
         return;
@@ -309,9 +310,13 @@ void Tchongzhi::BitBtn4Click()
         ui::applicationError(this, e.message());
         return;
     }
+    // The receipt and the message carry the balances of the recharge just committed,
+    // as its transaction read and left them.
+    Edit3->setText((balanceLeft - *amount).toString());
+    Edit11->setText(balanceLeft.toString());
     ui::success(this, QStringLiteral("储值卡充值成功！"));
 
-    SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text());
+    SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text(), balanceLeft);
 
     ReceiptData data;
     data.shopName = Edit6->text();

@@ -182,7 +182,19 @@ void Txiaofei::LookupCard()
     Edit5->setText(card->sex);
     Memo1->setPlainText(card->remark);
     lookedUpCardNo_ = Edit1->text();
+    showRemainingBalance();
     Edit3->setFocus();
+}
+
+// The remaining balance belongs to the card shown: a card read while an amount is
+// kept (the operator went back to the number) shows its own balance less that amount,
+// as typing the amount does; without an amount it shows nothing of the card before.
+void Txiaofei::showRemainingBalance()
+{
+    if (Edit3->text().isEmpty())
+        Edit2->clear();
+    else
+        Edit3Change();
 }
 
 void Txiaofei::Edit3Change()
@@ -294,11 +306,18 @@ void Txiaofei::BitBtn1Click()
         return;
     }
     const QString cardNo = Edit1->text();
-    if (askPassword && !passwordAccepted(cardNo))
+    if (askPassword && !passwordAccepted(cardNo)) {
+        // Nothing was charged. The next thing may be the next customer's swipe, so the
+        // number waits selected: a swipe replaces it and starts from the new card, and
+        // F2 tries the same card again.
+        Edit1->setFocus();
+        Edit1->selectAll();
         return;
+    }
 
+    Money balanceLeft;
     try {
-        card_operations::consume(
+        balanceLeft = card_operations::consume(
             DM1->db(),
             card_operations::Purchase{cardNo,
                                       {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), Memo1->toPlainText()},
@@ -321,9 +340,13 @@ void Txiaofei::BitBtn1Click()
         ui::applicationError(this, e.message());
         return;
     }
+    // The window, the message and the receipt show the balances of the purchase just
+    // committed, as its transaction read and left them.
+    Edit7->setText((balanceLeft + *amount).toString());
+    Edit2->setText(balanceLeft.toString());
     ui::success(this, QStringLiteral("刷卡消费完成！"));
 
-    SendCardMessage(sendOnConsume, Edit11->text(), Edit4->text(), cardNo, MessageConsumed, Edit3->text());
+    SendCardMessage(sendOnConsume, Edit11->text(), Edit4->text(), cardNo, MessageConsumed, Edit3->text(), balanceLeft);
 
     if (receipt.print) {
         ReceiptData data;
@@ -333,7 +356,7 @@ void Txiaofei::BitBtn1Click()
         data.holder = Edit4->text();
         data.balanceBefore = Edit7->text();
         data.amount = Edit3->text();
-        data.balanceAfter = Edit2->text().isEmpty() ? (*shownBalance - *amount).toString() : Edit2->text();
+        data.balanceAfter = Edit2->text();
         data.footer = Edit10->text();
         PrintReceipt(ReceiptKind::Consumption, data, receipt);
     }

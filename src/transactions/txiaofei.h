@@ -53,6 +53,7 @@ public slots:
 
 private:
     void clearCardFields();
+    void showRemainingBalance();
     bool passwordAccepted(const QString &cardNo);
 
     QString lookedUpCardNo_;   // the number the shown card data belongs to

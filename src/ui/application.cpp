@@ -34,6 +34,25 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Esc while a pop-up is open (a date picker's calendar, a combo box's list, a menu)
+// closes only that pop-up. A window's own Esc (退出) would otherwise fire first and
+// close the whole window with what the operator had typed: the pop-up's widgets are
+// inside the window, so a window-wide shortcut sees their keys. Taking the key as the
+// pop-up's own keeps every shortcut off it; the pop-up then closes itself as usual.
+class OpenPopupTakesEsc : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 void Application::installWindowConventions(QCoreApplication *app)
@@ -42,6 +61,7 @@ void Application::installWindowConventions(QCoreApplication *app)
     if (!app->property(Installed).toBool()) {
         app->setProperty(Installed, true);
         app->installEventFilter(new EnterPressesFocusedButton(app));
+        app->installEventFilter(new OpenPopupTakesEsc(app));
         // While the SMS gateway is asked, the windows take no clicks and hold the keys.
         sms::setWaitScope([] { return std::make_unique<ui::UserInputBlock>(); });
     }

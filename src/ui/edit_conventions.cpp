@@ -6,7 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QSet>
@@ -150,6 +152,28 @@ public:
     }
 };
 
+// Tab and Shift+Tab leave a date picker at once, as they leave every other field:
+// the picker is one stop of the window's order. Qt walks its parts (year, month,
+// day) first; putting the current part at the end the key goes towards makes Qt's
+// own move leave the picker. The arrow keys still change the part under the caret.
+class DatePickerOneStop : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *picker = qobject_cast<QDateTimeEdit *>(watched);
+            const auto *ke = static_cast<QKeyEvent *>(event);
+            if (picker && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)) {
+                const bool back = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+                picker->setCurrentSectionIndex(back ? 0 : picker->sectionCount() - 1);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class PasswordStarStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -170,6 +194,7 @@ void installEditConventions(QApplication *app)
     app->setProperty(Installed, true);
     app->installEventFilter(new SelectOnKeyFocus(app));
     app->installEventFilter(new GuardSingleLines(app));
+    app->installEventFilter(new DatePickerOneStop(app));
     // The same look as the style in use, with "*" for each character of a password.
     QApplication::setStyle(new PasswordStarStyle(QApplication::style()->name()));
 }

@@ -9,11 +9,13 @@ namespace ui {
 //   handler that moves the focus selects its whole text, so the next typing (a card
 //   reader's next swipe) replaces it; a mouse click places the caret as usual, and a
 //   window that becomes active again keeps the edit as it was;
-// - password fields echo "*";
 // - a single-line field (an edit, an editable combo box) never takes a line break or
 //   another control character from the operator: an edit that would bring one in (a
 //   paste, a drop, an input method's text) is refused whole, and a box names the
-//   field. What the program puts into a field, such as a stored text, stays as it is.
+//   field. What the program puts into a field, such as a stored text, stays as it is;
+// - a date picker is one stop of Tab and Shift+Tab, like any field; its arrow keys
+//   still change the part (year, month, day) under the caret;
+// - password fields echo "*".
 // Installing twice is harmless.
 void installEditConventions(QApplication *app);
 } // namespace ui

@@ -392,16 +392,48 @@ private slots:
             const QList<QWidget *> tab = {k->Edit1, k->Edit3, k->DateTimePicker1, k->ComboBox2, k->Edit2,
                                           k->Memo1, k->Edit9, k->BitBtn1, k->BitBtn3};
             k->Edit1->setFocus();
+            // The issue date is one stop, whichever of its parts the caret is in.
             for (int i = 1; i < tab.size(); ++i) {
-                // Tab walks the date's parts (year, month, day) before it leaves the date.
-                for (int part = 0; part < 3 && QApplication::focusWidget() == k->DateTimePicker1; ++part)
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                if (tab[i - 1] != k->DateTimePicker1)
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), tab[i]);
+            }
+            for (int i = tab.size() - 2; i >= 0; --i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
                 QCOMPARE(QApplication::focusWidget(), tab[i]);
             }
         });
         QVERIFY(f.script.messages().isEmpty());
+    }
+
+    // In the issue date the arrow keys change the part under the caret; Tab and Enter
+    // then go on to the sex, whichever part that was.
+    void issueDateArrowsThenTabOrEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void issueDateArrowsThenTabOrEnter()
+    {
+        QFETCH(int, key);
+        Fixture f;
+        QDate shown;
+        f.modify(QStringLiteral("1001"), [&](Tkaxiugai *k) {
+            k->DateTimePicker1->setDate(QDate(2024, 1, 2));
+            k->Edit3->setFocus();
+            QTest::keyClick(k->Edit3, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), k->DateTimePicker1);
+            QTest::keyClick(k->DateTimePicker1, Qt::Key_Up);        // the first part: the year
+            QTest::keyClick(k->DateTimePicker1, Qt::Key_End);       // the caret to the last part: the day
+            QTest::keyClick(k->DateTimePicker1, Qt::Key_Up);
+            QTest::keyClick(k->DateTimePicker1, Qt::Key_Home);      // back in the year
+            shown = k->DateTimePicker1->date();
+            QTest::keyClick(k->DateTimePicker1, Qt::Key(key));
+            QCOMPARE(QApplication::focusWidget(), k->ComboBox2);
+            k->BitBtn1->click();
+        });
+        QCOMPARE(shown, QDate(2025, 1, 3));
+        QCOMPARE(cardRow(f.id1001).value(QStringLiteral("发卡日期")).toString(), QStringLiteral("2025-01-03"));
     }
 };
 

@@ -17,7 +17,10 @@
 #include "ui/data_grid.h"
 #include "ui/edit_conventions.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +91,14 @@ int typePassword(QDialog *d, const QString &password)
     QTest::keyClicks(prompt->Edit1, password);
     QTest::keyClick(prompt->Edit1, Qt::Key_Return);
     return d->result();
+}
+
+// The receipt's text without blanks and line breaks.
+QString receiptText(const PdfReceipts &pdfs)
+{
+    if (pdfs.files().size() != 1)
+        return QString();
+    return PdfReceipts::text(pdfs.files()[0]).remove(u' ').remove(u'\n');
 }
 
 int enterPassword(QDialog *d, const QString &password)
@@ -219,38 +230,82 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
     }
 
-    void amountLeftByARefusedPasswordIsReplaced()
+    // A refused password may be followed by the next customer's swipe: it must start
+    // from the new card, not type into the button and ask again for the old one.
+    void nextSwipeAfterARefusedPassword_data()
     {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << "wrong" << "密码不正确，无法使用！请重新点“保存”，输入正确的密码！";
+        QTest::newRow("prompt left") << "left" << "对不起！输入密码界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”，输入密码后点“确定”或者直接回车！";
+    }
+    void nextSwipeAfterARefusedPassword()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
         Fixture f(QStringLiteral("是"));
         addCard(QStringLiteral("C1"), "100", QStringLiteral("123"));
         addCard(QStringLiteral("C2"), "100");
         f.activate();
-        f.script.onModal([](QDialog *d) { return typePassword(d, QStringLiteral("999")); });
+        if (refusal == "wrong") {
+            f.script.onModal([](QDialog *d) { return typePassword(d, QStringLiteral("999")); });
+        } else {
+            f.script.onModal([](QDialog *d) {
+                QTest::keyClick(static_cast<Tmima *>(d)->BitBtn2, Qt::Key_Return);
+                return d->result();
+            });
+        }
         Fixture::type(QStringLiteral("C1"));
         Fixture::press(Qt::Key_Return);
         Fixture::type(QStringLiteral("50"));
         Fixture::press(Qt::Key_Return);
         Fixture::press(Qt::Key_Return);
-        QCOMPARE(f.script.lastText(), QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+        QCOMPARE(f.script.modalCount(), 1);
+        QCOMPARE(f.script.lastText(), message);
         QCOMPARE(f.window->Edit3->text(), QStringLiteral("50"));
-
-        // The cashier goes back to the number; the next card is read and its amount typed.
-        f.script.onModal([](QDialog *d) { return typePassword(d, QString()); });
-        Fixture::press(Qt::Key_Up);
-        Fixture::press(Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        QCOMPARE(f.window->Edit1->selectedText(), QStringLiteral("C1"));
+
+        // The next customer's card goes straight in; the kept amount is selected for theirs.
+        f.script.onModal([](QDialog *d) { return typePassword(d, QString()); });
         Fixture::type(QStringLiteral("C2"));
         Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.window->Edit1->text(), QStringLiteral("C2"));
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("100"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("50"));
         QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+        QCOMPARE(f.window->Edit3->selectedText(), QStringLiteral("50"));
         Fixture::type(QStringLiteral("30"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("70"));
         Fixture::press(Qt::Key_Return);
         Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.script.modalCount(), 2);
         QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
         QCOMPARE(balanceOf(QStringLiteral("C2")), m("70"));
         QCOMPARE(balanceOf(QStringLiteral("C1")), m("100"));
         const auto rows = tableRows(QStringLiteral("流水"));
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value(QStringLiteral("卡号")).toString(), QStringLiteral("C2"));
         QCOMPARE(rows[0].value(QStringLiteral("金额")).toLongLong(), m("30").units());
+    }
+
+    // F2 right after the refusal tries the same card again.
+    void sameCardAgainAfterARefusedPassword()
+    {
+        Fixture f(QStringLiteral("是"));
+        addCard(QStringLiteral("C1"), "100", QStringLiteral("123"));
+        f.activate();
+        f.script.onModal([](QDialog *d) { return typePassword(d, QStringLiteral("999")); });
+        f.script.onModal([](QDialog *d) { return typePassword(d, QStringLiteral("123")); });
+        Fixture::type(QStringLiteral("C1"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::type(QStringLiteral("50"));
+        Fixture::press(Qt::Key_F2);
+        QCOMPARE(balanceOf(QStringLiteral("C1")), m("100"));
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit1);
+        Fixture::press(Qt::Key_F2);
+        QCOMPARE(f.script.modalCount(), 2);
+        QCOMPARE(balanceOf(QStringLiteral("C1")), m("50"));
     }
 
     void keyFilterDropsOtherCharacters()
@@ -457,6 +512,166 @@ private slots:
         f.charge(QStringLiteral("A1"), QStringLiteral("1"));
         QCOMPARE(balanceOf(QStringLiteral("A1")), m("29"));
         QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
+    }
+
+    // The cashier types an amount for one card, goes back to the number and swipes
+    // another: the remaining balance, the saved balance, the message and the receipt
+    // all belong to the second card.
+    void cardReadWhileAnAmountIsKept()
+    {
+        Fixture f;
+        PdfReceipts pdfs;
+        FakeGateway gateway;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
+        addCard(QStringLiteral("A1"), "270");
+        addCard(QStringLiteral("B2"), "500");
+        f.activate();
+        Fixture::type(QStringLiteral("A1"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::type(QStringLiteral("5"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("265"));
+        Fixture::press(Qt::Key_Up);
+        Fixture::type(QStringLiteral("B2"));
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("500"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("5"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("495"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("刷卡消费完成！")});
+        QCOMPARE(balanceOf(QStringLiteral("B2")), m("495"));
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("270"));
+
+        const QString text = receiptText(pdfs);
+        for (const QString &expected : {QStringLiteral("卡号：B2"), QStringLiteral("原有金额：500"),
+                                        QStringLiteral("本次消费：5"), QStringLiteral("卡内余额：495")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+        QVERIFY2(!text.contains(QStringLiteral("265")), qPrintable(text));
+        const auto calls = gateway.calls(QStringLiteral("sendSMS"));
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("卡号B2于")), qPrintable(calls[0].params.join(u'|')));
+        QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("消费5元。余额495元。")), qPrintable(calls[0].params.join(u'|')));
+    }
+
+    void remainingBalanceOfTheNextCard_data()
+    {
+        QTest::addColumn<QString>("amountKeys");   // typed for the first card (270)
+        QTest::addColumn<QString>("nextBalance");
+        QTest::addColumn<QString>("amount");       // the amount field after the next card is read
+        QTest::addColumn<QString>("remaining");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("covered") << "5" << "500" << "5" << "495" << "";
+        QTest::newRow("all of it") << "5" << "5" << "5" << "0" << "";
+        QTest::newRow("not covered") << "5" << "3" << "" << "" << "卡内金额不足以支付本次消费，请先充值！";
+        // Emptying the amount keeps the last remaining balance, but not for another card.
+        QTest::newRow("amount emptied") << "5\b" << "500" << "" << "" << "";
+        QTest::newRow("unfinished amount") << "-" << "500" << "-" << "" << "";
+    }
+    void remainingBalanceOfTheNextCard()
+    {
+        QFETCH(QString, amountKeys);
+        QFETCH(QString, nextBalance);
+        QFETCH(QString, amount);
+        QFETCH(QString, remaining);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "270");
+        addCard(QStringLiteral("B2"), qPrintable(nextBalance));
+        f.activate();
+        Fixture::type(QStringLiteral("A1"));
+        Fixture::press(Qt::Key_Return);
+        for (const QChar c : amountKeys) {
+            if (c == u'\b')
+                Fixture::press(Qt::Key_Backspace);
+            else
+                Fixture::type(QString(c));
+        }
+        Fixture::press(Qt::Key_Up);
+        Fixture::type(QStringLiteral("B2"));
+        Fixture::press(Qt::Key_Return);
+        QCOMPARE(f.window->Edit7->text(), nextBalance);
+        QCOMPARE(f.window->Edit3->text(), amount);
+        QCOMPARE(f.window->Edit2->text(), remaining);
+        QCOMPARE(f.script.lastText(), message);
+        QCOMPARE(QApplication::focusWidget(), f.window->Edit3);
+    }
+
+    // The card changed behind the window after it was read: the purchase is charged on
+    // the balance stored, and the receipt and message say what it left.
+    void receiptAndMessageCarryTheCommittedBalance()
+    {
+        Fixture f;
+        PdfReceipts pdfs;
+        FakeGateway gateway;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 消费发 = 1"));
+        addCard(QStringLiteral("A1"), "30");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("5"));
+        QCOMPARE(f.window->Edit2->text(), QStringLiteral("25"));
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = 'A1'"), {m("25").units()});
+        f.window->BitBtn1->click();
+        QCOMPARE(balanceOf(QStringLiteral("A1")), m("20"));
+        const QString text = receiptText(pdfs);
+        for (const QString &expected : {QStringLiteral("原有金额：25"), QStringLiteral("本次消费：5"),
+                                        QStringLiteral("卡内余额：20")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+        const auto calls = gateway.calls(QStringLiteral("sendSMS"));
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("余额20元。")), qPrintable(calls[0].params.join(u'|')));
+    }
+
+    // Esc with a pop-up open closes that pop-up only; the entry stays. Keys go where a
+    // keyboard sends them: to the window that has the focus, the pop-up while it is open.
+    void escClosesOnlyTheOpenPopup_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("calendar of the purchase date") << "calendar";
+        QTest::newRow("list of the search field") << "combo";
+        QTest::newRow("menu") << "menu";
+    }
+    void escClosesOnlyTheOpenPopup()
+    {
+        QFETCH(QString, popup);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        f.activate();
+        Fixture::type(QStringLiteral("A1"));
+        Fixture::press(Qt::Key_Return);
+        Fixture::type(QStringLiteral("5"));
+        auto *menu = new QMenu(f.window);
+        menu->addAction(QStringLiteral("储值卡信息修改"));
+        if (popup == "calendar") {
+            QDateEdit *picker = f.window->DateTimePicker1;
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+            QVERIFY(picker->calendarWidget()->isVisible());
+        } else if (popup == "combo") {
+            f.window->SpeedButton1->click();   // the search panel clears the card
+            f.window->Edit1->setText(QStringLiteral("A1"));
+            f.window->Edit3->setText(QStringLiteral("5"));
+            f.window->GroupBox4->ComboBox1->showPopup();
+        } else {
+            menu->popup(f.window->mapToGlobal(QPoint(20, 20)));
+        }
+        QWidget *open = QApplication::activePopupWidget();
+        QVERIFY(open);
+        QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.window->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("5"));
+        if (popup == "combo")
+            QVERIFY(f.window->GroupBox4->isVisible());
+
+        // With nothing open, Esc is "退出(ESC)" again. (The offscreen platform has no
+        // window manager to hand the activation back from the closed pop-up.)
+        QApplication::setActiveWindow(f.window);
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        Fixture::press(Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
     }
 
     void receiptShowsWhatTheWindowShowed()

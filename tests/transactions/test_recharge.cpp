@@ -405,6 +405,51 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
     }
 
+    // The receipt and the message carry the balances of the recharge committed: of the
+    // card read last while the amounts were kept, and as stored when it was saved.
+    void receiptCarriesTheCommittedBalances_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("another card read, amounts kept") << "next card" << "B2" << "20" << "120";
+        QTest::newRow("balance changed behind the window") << "behind" << "A1" << "15" << "115";
+    }
+    void receiptCarriesTheCommittedBalances()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, cardNo);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Fixture f;
+        PdfReceipts pdfs;
+        FakeGateway gateway;
+        settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
+        settings::writeText(settings::key::Preview, settings::No);
+        Query::exec(DM1->db(), QStringLiteral("UPDATE 短信设置 SET 充值发 = 1"));
+        addCard(QStringLiteral("A1"), "10.5");
+        addCard(QStringLiteral("B2"), "20");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("100"), QStringLiteral("90"));
+        if (change == "next card")
+            f.swipe(QStringLiteral("B2"));
+        else
+            Query::exec(DM1->db(), QStringLiteral("UPDATE 卡信息 SET 金额 = ? WHERE 卡号 = 'A1'"), {m("15").units()});
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("储值卡充值成功！")});
+        QCOMPARE(balanceOf(cardNo), m(qPrintable(after)));
+        QCOMPARE(pdfs.files().size(), 1);
+        const QString text = PdfReceipts::text(pdfs.files()[0]).remove(u' ');
+        for (const QString &expected : {QStringLiteral("卡号：") + cardNo, QStringLiteral("原有金额：") + before,
+                                        QStringLiteral("本次充值：100"), QStringLiteral("卡内余额：") + after})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+        const auto calls = gateway.calls(QStringLiteral("sendSMS"));
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls[0].params.join(u'|').contains(QStringLiteral("充值100元。余额") + after + QStringLiteral("元。")),
+                 qPrintable(calls[0].params.join(u'|')));
+    }
+
     void manualClearing_data()
     {
         QTest::addColumn<QString>("balance");

@@ -177,6 +177,56 @@ private slots:
         QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("0001"));
     }
 
+    // A date picker is one stop of Tab and Shift+Tab from whichever part the caret is in;
+    // the arrow keys change that part.
+    void datePickerIsOneStop_data()
+    {
+        QTest::addColumn<QList<int>>("caretKeys");   // put the caret into one part of "2024-01-02"
+        QTest::addColumn<QDate>("afterUp");
+        const int L = Qt::Key_Left;
+        QTest::newRow("year") << QList<int>{Qt::Key_Home} << QDate(2025, 1, 2);
+        QTest::newRow("month") << QList<int>{Qt::Key_End, L, L, L, L} << QDate(2024, 2, 2);
+        QTest::newRow("day") << QList<int>{Qt::Key_End} << QDate(2024, 1, 3);
+    }
+    void datePickerIsOneStop()
+    {
+        QFETCH(QList<int>, caretKeys);
+        QFETCH(QDate, afterUp);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *picker = new QDateEdit(QDate(2024, 1, 2), &window);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setCalendarPopup(true);
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(picker);
+        layout->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        auto caretIntoThePart = [&] {
+            for (int key : caretKeys)
+                QTest::keyClick(picker, Qt::Key(key));
+        };
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker);
+        caretIntoThePart();
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(picker->date(), afterUp);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+
+        QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), picker);
+        caretIntoThePart();
+        QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(picker->date(), afterUp);
+    }
+
     void passwordsEchoStars()
     {
         QLineEdit password;
