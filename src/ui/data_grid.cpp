@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -39,6 +42,9 @@ protected:
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         const QHeaderView *h = grid_->horizontalHeader();
+        // The text keeps the room a cell's text keeps, so a column wide enough for
+        // its footer shows it whole, and one narrowed by hand cuts it with "…".
+        const int margin = grid_->textPadding() / 2;
         for (int c = 0; c < model_->columnCount(); ++c) {
             if (h->isSectionHidden(c))
                 continue;
@@ -46,9 +52,27 @@ protected:
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(cell.topRight(), cell.bottomRight());
             p.setPen(Qt::black);
-            p.drawText(cell.adjusted(3, 0, -3, 0), int(model_->columns()[c].alignment | Qt::AlignVCenter),
-                       model_->footerText(c));
+            p.drawText(cell.adjusted(margin, 0, -(grid_->textPadding() - margin), 0),
+                       int(model_->columns()[c].alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                       grid_->shownFooterText(c));
         }
+    }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        // The whole text, as the cells and titles show theirs.
+        auto *help = static_cast<QHelpEvent *>(e);
+        const int c = grid_->horizontalHeader()->logicalIndexAt(help->pos().x());
+        const QString text = c >= 0 ? model_->footerText(c) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
     }
 
 private:
@@ -77,7 +101,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new GridModel(t
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
-    connect(model_, &GridModel::footersChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &GridModel::footersChanged, this, &DataGrid::footersChanged);
 }
 
 DataGrid::~DataGrid() = default;
@@ -138,6 +162,19 @@ QString DataGrid::cellText(int row, int column) const { return model_->cellText(
 int DataGrid::queryRow(int row) const { return model_->queryRow(row); }
 int DataGrid::gridRow(int queryRow) const { return model_->gridRow(queryRow); }
 QString DataGrid::footerText(int column) const { return model_->footerText(column); }
+
+QString DataGrid::shownFooterText(int column) const
+{
+    const int room = std::max(0, horizontalHeader()->sectionSize(column) - textPadding());
+    return footer_->fontMetrics().elidedText(model_->footerText(column), Qt::ElideRight, room);
+}
+
+int DataGrid::textPadding() const
+{
+    // A cell's text keeps the style's margin on either side, within the cell left of its grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return 2 * margin + (showGrid() ? 1 : 0);
+}
 QList<DataGrid::SortKey> DataGrid::sortKeys() const { return model_->sortKeys(); }
 
 void DataGrid::sortBy(const QList<SortKey> &keys)
@@ -227,7 +264,10 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    fitColumns();
+    // Called for the viewport's size: a scroll bar coming or going below the rows
+    // changes only its height, which leaves the columns as they are.
+    if (viewport()->width() != fittedWidth_)
+        fitColumns();
 }
 
 void DataGrid::updateGeometries()
@@ -246,30 +286,98 @@ void DataGrid::updateGeometries()
     footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), verticalHeader()->defaultSectionSize());
 }
 
+QVector<int> DataGrid::leastWidths() const
+{
+    // Measured on the footer texts and on one text per Money column shaped like its
+    // widest amount, each digit the font's widest: no row is measured.
+    // Text is laid out in fractions of a pixel: a width rounded down would elide.
+    const QFontMetricsF fm(footer_->font());
+    QChar widestDigit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit))
+            widestDigit = QChar(d);
+    }
+    // Even a column with nothing to show keeps a width it can be found and widened at.
+    const int floor = horizontalHeader()->minimumSectionSize();
+    QVector<int> least(model_->columnCount(), floor);
+    for (int c = 0; c < least.size(); ++c) {
+        qreal text = fm.horizontalAdvance(model_->footerText(c));
+        if (QString shape = model_->widestMoneyShape(c); !shape.isEmpty())
+            text = std::max(text, fm.horizontalAdvance(shape.replace(u'0', widestDigit)));
+        least[c] = std::max(floor, int(std::ceil(text)) + textPadding());
+    }
+    return least;
+}
+
+void DataGrid::footersChanged()
+{
+    footer_->update();
+    // Refit only when a footer or an amount needs other room, so a load keeps
+    // widths the operator set by hand wherever they still show everything.
+    if (leastWidths() != fittedLeast_)
+        fitColumns();
+}
+
 void DataGrid::fitColumns()
 {
+    if (!footer_)
+        return;
     const auto &cols = model_->columns();
-    int total = 0;
+    QVector<int> least = leastWidths();
+    fittedLeast_ = least;
+    const int available = viewport()->width();
+    fittedWidth_ = available;
+    if (available <= 0)
+        return;
+    QVector<int> shown;
     for (int c = 0; c < cols.size(); ++c) {
         if (!horizontalHeader()->isSectionHidden(c))
-            total += std::max(1, cols[c].width);
+            shown.append(c);
     }
-    const int available = viewport()->width();
-    if (total <= 0 || available <= 0)
+    if (shown.isEmpty())
         return;
+    // A text wider than the whole grid can't be shown whole anyway: such a column
+    // takes the grid's width and elides.
+    for (int c : shown)
+        least[c] = std::min(least[c], available);
+    // The columns share the width by their relative widths. One whose share is less
+    // than it needs gets what it needs, and the others share the rest again (their
+    // shares only shrink, so a column once given its least keeps it). When all need
+    // more than there is, the columns are wider than the grid and it scrolls sideways.
+    QVector<bool> fixed(cols.size(), false);
+    int rest = available;
+    qint64 weights = 0;
+    for (;;) {
+        weights = 0;
+        for (int c : shown) {
+            if (!fixed[c])
+                weights += std::max(1, cols[c].width);
+        }
+        if (weights == 0)
+            break;
+        bool more = false;
+        for (int c : shown) {
+            if (!fixed[c] && std::max(1, cols[c].width) * qint64(std::max(0, rest)) / weights < least[c]) {
+                fixed[c] = true;
+                rest -= least[c];
+                more = true;
+            }
+        }
+        if (!more)
+            break;
+    }
     int used = 0, last = -1;
-    for (int c = 0; c < cols.size(); ++c) {
-        if (horizontalHeader()->isSectionHidden(c))
-            continue;
-        const int w = std::max(1, cols[c].width) * available / total;
+    for (int c : shown) {
+        const int w = fixed[c] ? least[c] : int(std::max(1, cols[c].width) * qint64(std::max(0, rest)) / weights);
         setColumnWidth(c, w);
         used += w;
-        last = c;
+        if (!fixed[c])
+            last = c;
     }
-    if (last >= 0)
+    // What rounding left over goes to the last column that shares.
+    if (last >= 0 && used < available)
         setColumnWidth(last, columnWidth(last) + available - used);
-    if (footer_)
-        footer_->update();
+    footer_->update();
 }
 
 void DataGrid::showFindDialog()

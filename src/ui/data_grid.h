@@ -16,7 +16,7 @@ struct GridColumn {
 
     QString field;                               // column of the query's rows
     QString title;                               // shown in the title row
-    int width = 80;                              // relative width; columns are stretched to the grid
+    int width = 80;                              // relative width; columns are fitted to the grid
     Qt::Alignment alignment = Qt::AlignCenter;
     Kind kind = Kind::Text;
     Footer footer = Footer::None;
@@ -31,6 +31,11 @@ struct GridColumn {
 //   the column to the sort (again: reverses that column). No query runs.
 // - The footer row (yellow) holds per column a fixed text, the number of rows or
 //   the exact Money sum of all rows.
+// - Columns share the grid's width by their relative widths, but none is narrower
+//   than its footer text and its widest amount: an operator must never read a
+//   total with digits cut off. When these don't fit, the grid scrolls sideways; a
+//   footer that still doesn't fit (a column narrowed by hand) ends in "…" and shows
+//   its whole text as a tooltip, as cells do.
 // - The selected row and the query's current row are the same record, both
 //   ways, also after sorting.
 // - Ctrl+F opens the find dialog (text in one column, searching downwards).
@@ -67,6 +72,10 @@ public:
     void titleClicked(int column, bool multi);
 
     QString footerText(int column) const;
+    // The footer text as drawn in the column's present width: whole, or cut with "…".
+    QString shownFooterText(int column) const;
+    // Horizontal room a cell's or a footer's text has beside the column's width.
+    int textPadding() const;
 
     // Opens the find dialog on the current column.
     void showFindDialog();
@@ -87,10 +96,15 @@ protected:
 
 private:
     void fitColumns();
+    // Per column: the least width that shows its footer and its widest amount whole.
+    QVector<int> leastWidths() const;
+    void footersChanged();
     void selectQueryRow(int queryRow);
     void queryCurrentChanged(int queryRow);
 
     GridModel *model_;
     GridFooter *footer_ = nullptr;
     bool syncing_ = false;
+    QVector<int> fittedLeast_;   // the least widths the columns were last fitted to
+    int fittedWidth_ = -1;       // and the viewport's width then
 };

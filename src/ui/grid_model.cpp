@@ -90,6 +90,42 @@ private:
     size_t size_ = 0;
 };
 
+// The extent of the amounts of one column, enough to know how wide the widest
+// shown text is without formatting every row.
+class MoneyExtent {
+public:
+    void add(qint64 units)
+    {
+        any_ = true;
+        negative_ = negative_ || units < 0;
+        const quint64 a = units < 0 ? 0 - quint64(units) : quint64(units);
+        largest_ = std::max(largest_, a);
+        if (decimals_ < 4 && a % Money::Scale != 0)
+            decimals_ = std::max(decimals_, a % 10 ? 4 : a % 100 ? 3 : a % 1000 ? 2 : 1);
+    }
+    // Its shortest decimal text with each digit "0": at least as wide in digits,
+    // sign and point as every amount added.
+    QString shape() const
+    {
+        if (!any_)
+            return QString();
+        int whole = 1;
+        for (quint64 w = largest_ / quint64(Money::Scale); w >= 10; w /= 10)
+            ++whole;
+        QString s(negative_ ? QStringLiteral("-") : QString());
+        s += QString(whole, u'0');
+        if (decimals_ > 0)
+            s += u'.' + QString(decimals_, u'0');
+        return s;
+    }
+
+private:
+    bool any_ = false;
+    bool negative_ = false;
+    quint64 largest_ = 0;
+    int decimals_ = 0;
+};
+
 // An order-preserving unsigned form of a signed number.
 quint64 orderKey(qint64 v) { return quint64(v) ^ (quint64(1) << 63); }
 
@@ -406,9 +442,42 @@ void GridModel::removeQueryRow(int queryRow)
 void GridModel::computeFooters()
 {
     footers_.clear();
+    widestMoney_.clear();
     const int n = query_ ? query_->rowCount() : 0;
     for (int c = 0; c < columns_.size(); ++c) {
         const GridColumn &col = columns_[c];
+        const int f = fieldIndex_.value(c, -1);
+        const bool money = col.kind == GridColumn::Kind::Money;
+        // One pass per Money column gives both its sum and the extent of its amounts,
+        // as the cells show them (a stored value that is no integer as its number).
+        MoneyExtent extent;
+        std::optional<MoneyTotal> total;
+        if (col.footer == GridColumn::Footer::Sum)
+            total.emplace();
+        QString sumError;
+        if ((money || total) && f >= 0) {
+            const RowStore &s = query_->store();
+            for (int r = 0; r < n; ++r) {
+                const RowStore::Type t = s.type(r, f);
+                if (t == RowStore::Null)
+                    continue;
+                const qint64 units = t == RowStore::Integer ? s.integer(r, f) : s.value(r, f).toLongLong();
+                extent.add(units);
+                if (!total || !sumError.isEmpty())
+                    continue;
+                // Exact over all rows. A stored value that is no amount (a fraction, a
+                // text, one out of range) can't be summed: its error is shown instead.
+                try {
+                    if (t == RowStore::Integer && Money::fromUnits(units).inRange())
+                        total->add(units);
+                    else
+                        total->add(field::money(s.value(r, f)));
+                } catch (const DbError &e) {
+                    sumError = e.message();
+                }
+            }
+        }
+        widestMoney_.append(money ? extent.shape() : QString());
         switch (col.footer) {
         case GridColumn::Footer::None:
             footers_.append(QString());
@@ -420,30 +489,9 @@ void GridModel::computeFooters()
             footers_.append(QString::number(n));
             break;
         case GridColumn::Footer::Sum: {
-            // Exact over all rows; a total that Money can't hold is said, never wrapped.
-            // A stored value that is no amount (a fraction, a text, one out of range)
-            // can't be summed: its error is shown in place of the sum.
-            QString text;
-            try {
-                MoneyTotal total;
-                if (const int f = fieldIndex_[c]; f >= 0) {
-                    const RowStore &s = query_->store();
-                    for (int r = 0; r < n; ++r) {
-                        const RowStore::Type t = s.type(r, f);
-                        if (t == RowStore::Null)
-                            continue;
-                        if (t == RowStore::Integer && Money::fromUnits(s.integer(r, f)).inRange())
-                            total.add(s.integer(r, f));
-                        else
-                            total.add(field::money(s.value(r, f)));
-                    }
-                }
-                const auto sum = total.value();
-                text = sum ? sum->toString() : overflowText();
-            } catch (const DbError &e) {
-                text = e.message();
-            }
-            footers_.append(text);
+            // A total that Money can't hold is said, never wrapped.
+            const auto sum = total->value();
+            footers_.append(!sumError.isEmpty() ? sumError : sum ? sum->toString() : overflowText());
             break;
         }
         }

@@ -2,6 +2,7 @@
 #include "data/card_table.h"
 #include "data/data_module.h"
 #include "data/db_error.h"
+#include "support/grid_text.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "ui/data_grid.h"
@@ -11,7 +12,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -95,7 +98,24 @@ struct ListedBalances {
     ProgramFolder folder;
     Query q{&DM1->db()};
     DataGrid grid;
+
+    void show(int width)
+    {
+        grid.resize(width, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
 };
+
+// The yellow footer row under the grid's rows.
+QWidget *footerOf(const DataGrid &g)
+{
+    for (QWidget *w : g.findChildren<QWidget *>()) {
+        if (w->accessibleName() == QStringLiteral("合计"))
+            return w;
+    }
+    return nullptr;
+}
 
 struct Fixture {
     ProgramFolder folder;
@@ -401,6 +421,94 @@ private slots:
         QVERIFY(footer->height() > 0);
         QVERIFY(footer->geometry().bottom() < f.grid.height());
         QVERIFY(footer->geometry().top() > f.grid.viewport()->geometry().bottom());
+    }
+
+    // A total or an amount is never shown with digits cut off: its column takes the
+    // room it needs, the others share the rest, and when all can't fit the grid
+    // scrolls sideways. The widest amount may be the largest, the most negative, or
+    // have its decimals from another row.
+    void totalsAndAmountsAreShownWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("8 whole digits") << 400 << QStringList{"9999999.99", "3740957.17"} << "13740957.16";
+        QTest::newRow("12 whole digits, 4 decimals") << 400 << QStringList{"999999999999.9999", "-999999999998", "1"}
+                                                     << "2.9999";
+        QTest::newRow("widest is negative") << 400 << QStringList{"-99999999.9999", "1"} << "-99999998.9999";
+        QTest::newRow("decimals of another row") << 400 << QStringList{"88888888", "0.0001"} << "88888888.0001";
+        QTest::newRow("total out of range") << 400 << QStringList{"999999999999.9999", "999999999999.9999"} << "溢出";
+        QTest::newRow("too narrow: scrolls") << 150 << QStringList{"99999999999.99", "1"} << "100000000000.99";
+    }
+    void totalsAndAmountsAreShownWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, sum);
+        ListedBalances listed(amounts);
+        listed.show(width);
+        DataGrid &grid = listed.grid;
+        QCOMPARE(grid.footerText(2), sum);
+        QCOMPARE(textsNotShownWhole(&grid).join(u'\n'), QString());
+        int total = 0;
+        for (int c = 0; c < 4; ++c)
+            total += grid.columnWidth(c);
+        if (total > grid.viewport()->width()) {
+            QCOMPARE(width, 150);
+            grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+            const QHeaderView *h = grid.horizontalHeader();
+            QVERIFY(h->sectionViewportPosition(3) + h->sectionSize(3) <= grid.viewport()->width());
+        } else {
+            // Where there is room the columns still fill the grid exactly.
+            QCOMPARE(total, grid.viewport()->width());
+            QVERIFY(grid.columnWidth(0) > grid.columnWidth(3) / 2);
+        }
+        // Sorting and a removed row leave everything whole.
+        grid.titleClicked(2, false);
+        listed.q.removeRow(0);
+        QCOMPARE(textsNotShownWhole(&grid).join(u'\n'), QString());
+    }
+
+    // A list that grows to larger amounts widens the column at the next load; one
+    // that doesn't need more room keeps a width the operator set by hand.
+    void reloadRefitsOnlyForWiderAmounts()
+    {
+        ListedBalances listed({"1", "2"});
+        listed.show(420);
+        DataGrid &grid = listed.grid;
+        grid.horizontalHeader()->resizeSection(1, 140);
+        listed.q.open();
+        QCOMPARE(grid.columnWidth(1), 140);
+        addCards({{"K9", "x", "123456789012.3456"}});
+        listed.q.open();
+        QCOMPARE(grid.footerText(2), QStringLiteral("123456789015.3456"));
+        QCOMPARE(textsNotShownWhole(&grid).join(u'\n'), QString());
+    }
+
+    // A column narrowed by hand can't show its total whole: it is cut visibly with
+    // "…" and the footer's tooltip shows it whole, as a cell's does.
+    void narrowedColumnElidesItsTotalWithATooltip()
+    {
+        ListedBalances listed({"9999999.99", "3740957.17"});
+        listed.show(600);
+        DataGrid &grid = listed.grid;
+        grid.horizontalHeader()->resizeSection(2, 40);
+        QApplication::processEvents();
+        const QString shown = grid.shownFooterText(2);
+        QVERIFY2(shown.endsWith(u'…') && shown.size() < 11, qPrintable(shown));
+        QVERIFY(QStringLiteral("13740957.16").startsWith(shown.chopped(1)));
+        QWidget *footer = footerOf(grid);
+        QVERIFY(footer);
+        const QHeaderView *h = grid.horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(2) + 10, footer->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, at, footer->mapToGlobal(at));
+        QApplication::sendEvent(footer, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("13740957.16"));
+        QToolTip::hideText();
+        // A cell too narrow is elided by the view, and its tooltip is whole.
+        QVERIFY(QStringList({"9999999.99", "3740957.17"}).contains(grid.cellText(0, 2)));
+        QCOMPARE(grid.model()->index(0, 2).data(Qt::ToolTipRole).toString(), grid.cellText(0, 2));
+        QCOMPARE(grid.textElideMode(), Qt::ElideRight);
     }
 };
 
