@@ -59,7 +59,7 @@ QString shown(const QString &cellText)
 // A formula that has no value (or an error typed in) is never taken for one.
 QString errorReason(const Cell &cell)
 {
-    return QStringLiteral("%1是错误值，不是可以导入的内容（请改正该单元格的公式或内容）").arg(shown(cell.text));
+    return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
 }
 
 // The amount of a cell: trimmed, empty is 0, else a strict amount.

@@ -77,7 +77,10 @@ private:
 // The data of one record, read with bounds checks.
 class Data {
 public:
-    Data(const QByteArray &stream, const Record &r) : p_(reinterpret_cast<const uchar *>(stream.constData()) + r.at), n_(r.size) {}
+    Data(const QByteArray &stream, const Record &r)
+        : p_(reinterpret_cast<const uchar *>(stream.constData()) + r.at), n_(r.size)
+    {
+    }
     int size() const { return n_; }
     quint8 u8(int at) const { need(at, 1); return p_[at]; }
     quint16 u16(int at) const { need(at, 2); return qFromLittleEndian<quint16>(p_ + at); }
@@ -130,9 +133,8 @@ public:
         while (count > 0) {
             while (part_ + 1 < ends_.size() && pos_ >= ends_[part_])
                 ++part_;
-            if (part_ > 0 && pos_ == ends_[part_ - 1]) {
-                wide = u8() & 0x01;
-            }
+            if (part_ > 0 && pos_ == ends_[part_ - 1])
+                wide = u8() & 0x01;   // the part's own flags byte
             const qsizetype room = ends_[part_] - pos_;
             const int n = int(std::min<qsizetype>(count, wide ? room / 2 : room));
             if (n <= 0)
@@ -330,7 +332,7 @@ public:
     {
         Sheet sheet;
         sheet.name = entry.name;
-        const QVector<PlacedCell> cells = readCells(entry.offset);
+        QVector<PlacedCell> cells = readCells(entry.offset);
 
         // Only cells under the first row's columns can be named; rows are kept as long
         // as their last cell, so a sheet's memory follows what it holds.
@@ -346,17 +348,17 @@ public:
         }
         sheet.columns = QStringList(width, QString(QStringLiteral("")));
         sheet.rows.resize(height);
-        for (const PlacedCell &p : cells) {
+        for (PlacedCell &p : cells) {
             if (p.column >= width)
                 continue;
             if (p.row == 0) {
-                sheet.columns[p.column] = p.cell.text;
+                sheet.columns[p.column] = std::move(p.cell.text);
                 continue;
             }
             QVector<Cell> &row = sheet.rows[p.row - 1];
             if (row.size() <= p.column)
                 row.resize(p.column + 1);
-            row[p.column] = p.cell;
+            row[p.column] = std::move(p.cell);
         }
         return sheet;
     }

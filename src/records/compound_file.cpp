@@ -145,7 +145,7 @@ public:
         if (size < miniCutoff_)
             return fromMiniStream(start, qsizetype(size));
         QByteArray out;
-        if (!readChain(fat_, start, qsizetype(size), out))
+        if (!readChain(Table::Fat, start, qsizetype(size), out))
             return std::nullopt;
         return out;
     }
@@ -210,11 +210,14 @@ private:
         return true;
     }
 
+    enum class Table { Fat, MiniFat };
+
     // Follows a chain of sectors from start, taking want bytes, or the whole chain
-    // when want is negative. With the mini FAT, the sectors are the mini stream's.
-    bool readChain(const QVector<quint32> &table, quint32 start, qsizetype want, QByteArray &out) const
+    // when want is negative. The mini FAT's sectors lie in the mini stream.
+    bool readChain(Table which, quint32 start, qsizetype want, QByteArray &out) const
     {
-        const bool mini = &table == &miniFat_;
+        const bool mini = which == Table::MiniFat;
+        const QVector<quint32> &table = mini ? miniFat_ : fat_;
         if (want >= 0)
             out.reserve(want);
         quint32 id = start;
@@ -254,7 +257,7 @@ private:
 
     bool readDirectory()
     {
-        if (!readChain(fat_, get32(file_, 48), -1, dir_) || dir_.size() < DirEntrySize)
+        if (!readChain(Table::Fat, get32(file_, 48), -1, dir_) || dir_.size() < DirEntrySize)
             return false;
         return quint8(dir_[66]) == RootEntry;
     }
@@ -299,15 +302,16 @@ private:
             miniRead_ = true;
             QByteArray table;
             const quint64 rootSize = get32(dir_, 120);
-            if (rootSize > quint64(file_.size()) || !readChain(fat_, get32(dir_, 116), qsizetype(rootSize), miniStream_) ||
-                !readChain(fat_, get32(file_, 60), -1, table)) {
+            if (rootSize > quint64(file_.size()) ||
+                !readChain(Table::Fat, get32(dir_, 116), qsizetype(rootSize), miniStream_) ||
+                !readChain(Table::Fat, get32(file_, 60), -1, table)) {
                 miniStream_.clear();
                 return std::nullopt;
             }
             miniFat_ = ids(table);
         }
         QByteArray out;
-        if (!readChain(miniFat_, start, size, out))
+        if (!readChain(Table::MiniFat, start, size, out))
             return std::nullopt;
         return out;
     }
