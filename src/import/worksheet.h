@@ -2,13 +2,14 @@
 
 #include "core/error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// One worksheet of an Excel 97-2003 workbook (.xls), read whole: the first row
-// names the columns, each further row is one record. Every cell reads as what the
-// spreadsheet shows: a formula as its stored result, texts whole however long.
+// One worksheet of an Excel 97-2003 workbook (.xls; Excel 5.0/95 too), read whole:
+// the first row names the columns, each further row is one record. Every cell reads
+// as the spreadsheet shows it: a formula as its stored result, texts whole however long.
 namespace worksheet {
 
 // A workbook or sheet that can't be read, with a text for the operator.
