@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,6 +169,18 @@ int main(int argc, char **argv)
     const QString path = dir.path() + QStringLiteral("/cards.xls");
     exporting::writeFile(path, ExportFormat::Xls, sheet);
 
+    // The workbook's reading alone, best of three.
+    qint64 readMs = -1;
+    for (int i = 0; i < 3; ++i) {
+        t.start();
+        const worksheet::Sheet read = worksheet::OpenWorksheet(path, QStringLiteral("sheet1"));
+        if (read.rows.size() != batch) {
+            std::fprintf(stderr, "read %lld rows\n", qint64(read.rows.size()));
+            return 1;
+        }
+        readMs = readMs < 0 ? t.elapsed() : std::min(readMs, t.elapsed());
+    }
+
     Tdaoru importWindow;
     importWindow.show();
     importWindow.Edit2->setText(path);
@@ -180,7 +193,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The FreeXL read plus the same rows, raw.
+    // The read plus the same rows, raw.
     t.start();
     {
         const worksheet::Sheet read = worksheet::OpenWorksheet(path, QStringLiteral("sheet1"));
@@ -201,5 +214,7 @@ int main(int argc, char **argv)
                 count(db, "收款记录"));
     report(qPrintable(QStringLiteral("batch issue of %1 cards").arg(batch)), issueMs, rawIssueMs);
     report(qPrintable(QStringLiteral("import of a %1-row workbook").arg(batch)), importMs, rawImportMs);
+    std::printf("%-40s %7lld ms (%.1f MB)\n", qPrintable(QStringLiteral("reading a %1-row workbook").arg(batch)), readMs,
+                double(QFileInfo(path).size()) / 1e6);
     return 0;
 }

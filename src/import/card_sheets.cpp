@@ -56,6 +56,12 @@ QString shown(const QString &cellText)
     return QStringLiteral("“%1”").arg(cellText.size() > Longest ? cellText.left(Longest) + QStringLiteral("…") : cellText);
 }
 
+// A formula that has no value (or an error typed in) is never taken for one.
+QString errorReason(const Cell &cell)
+{
+    return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
+}
+
 // The amount of a cell: trimmed, empty is 0, else a strict amount.
 void readAmount(const Cell &cell, int sheetRow, Money &amount, QVector<Problem> &problems)
 {
@@ -82,7 +88,8 @@ QStringList rechargeColumns() { return {CardNo, Amount}; }
 
 Checked<NewCardRow> newCardRows(const Sheet &sheet)
 {
-    const QVector<int> at = requireColumns(sheet, cardColumns(), CardTemplate);
+    const QStringList names = cardColumns();
+    const QVector<int> at = requireColumns(sheet, names, CardTemplate);
     Checked<NewCardRow> out;
     out.rows.reserve(sheet.rows.size());
     for (int r = 0; r < sheet.rows.size(); ++r) {
@@ -92,13 +99,20 @@ Checked<NewCardRow> newCardRows(const Sheet &sheet)
         row.cardNo = text::Trim(cell(0).text);
         if (row.cardNo.isEmpty())
             continue;   // never a card without a number
-        if (!wholeNumberOrText(cell(0)))
-            out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(cell(0).text))});
-        readAmount(cell(1), row.sheetRow, row.amount, out.problems);
-        if (!wholeNumberOrText(cell(2)))
-            out.problems.append({row.sheetRow, Phone, notWholeReason(shown(cell(2).text))});
-        if (!wholeNumberOrText(cell(6)))
-            out.problems.append({row.sheetRow, Password, notWholeReason(QStringLiteral("密码"))});   // never its value
+        for (int i = 0; i < names.size(); ++i) {
+            if (cell(i).isError())
+                out.problems.append({row.sheetRow, names[i], errorReason(cell(i))});
+            else if (i == 0 && !wholeNumberOrText(cell(0)))
+                out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(cell(0).text))});
+            else if (i == 1)
+                readAmount(cell(1), row.sheetRow, row.amount, out.problems);
+            else if (i == 2 && !wholeNumberOrText(cell(2)))
+                out.problems.append({row.sheetRow, Phone, notWholeReason(shown(cell(2).text))});
+            else if (i == 6 && !wholeNumberOrText(cell(6)))
+                out.problems.append({row.sheetRow, Password, notWholeReason(QStringLiteral("密码"))});   // never its value
+        }
+        if (cell(0).isError())
+            continue;   // no number to look up: the refusal names the cell
         row.phone = text::Trim(cell(2).text);
         row.unit = cell(3).text;
         row.name = cell(4).text;
@@ -123,14 +137,22 @@ Checked<RechargeRow> rechargeRows(const Sheet &sheet)
         row.cardNo = text::Trim(number.text);
         if (row.cardNo.isEmpty()) {
             // Its money would go on no card.
-            if (!text::Trim(amount.text).isEmpty())
+            if (amount.isError())
+                out.problems.append({row.sheetRow, Amount, errorReason(amount)});
+            else if (!text::Trim(amount.text).isEmpty())
                 out.problems.append({row.sheetRow, CardNo, QStringLiteral("有充值金额，但没有卡号")});
             continue;
         }
-        if (!wholeNumberOrText(number))
+        if (number.isError())
+            out.problems.append({row.sheetRow, CardNo, errorReason(number)});
+        else if (!wholeNumberOrText(number))
             out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(number.text))});
-        readAmount(amount, row.sheetRow, row.amount, out.problems);
-        out.rows.append(std::move(row));
+        if (amount.isError())
+            out.problems.append({row.sheetRow, Amount, errorReason(amount)});
+        else
+            readAmount(amount, row.sheetRow, row.amount, out.problems);
+        if (!number.isError())   // no number to look up: the refusal names the cell
+            out.rows.append(std::move(row));
     }
     return out;
 }

@@ -96,6 +96,36 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A workbook saved by LibreOffice whose amounts and numbers are formulas.
+    void formulasAddTheirResults()
+    {
+        Fixture f;
+        addCards();
+        f.recharge(fixture("lo_recharge_formulas.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const QList<QVariantMap> cards = tableRows(QStringLiteral("卡信息"));
+        QCOMPARE(cards[0].value(QStringLiteral("金额")).toLongLong(), 160000);   // 10 + 2*3
+        QCOMPARE(cards[1].value(QStringLiteral("金额")).toLongLong(), 275000);   // 30 - 10/4
+        QList<qlonglong> collected;
+        for (const QVariantMap &r : tableRows(QStringLiteral("收款记录")))
+            collected << r.value(QStringLiteral("金额")).toLongLong();
+        QCOMPARE(collected, (QList<qlonglong>{60000, -25000}));
+    }
+
+    void aFormulaErrorIsRefusedByCell()
+    {
+        Fixture f;
+        addCards();
+        const QString before = businessSnapshot();
+        f.dialog->Edit1->setText(QStringLiteral("错误"));
+        f.recharge(fixture("lo_recharge_formulas.xls"));
+        QCOMPARE(f.script.texts(),
+                 QStringList{QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n"
+                                            "第3行“金额”列：“#DIV/0!”是错误值（公式没有算出结果），不能导入")});
+        QCOMPARE(businessSnapshot(), before);
+        QVERIFY(f.dialog->isVisible());
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("file");

@@ -107,6 +107,91 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A workbook saved by LibreOffice whose cells are formulas: each is its result.
+    void formulasImportTheirResults()
+    {
+        Fixture f;
+        f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
+        f.import(fixture("lo_cards_formulas.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+
+        const QList<QVariantMap> cards = {
+            {{"id", n(1)}, {"卡号", t("FA1")}, {"姓名", t("张三")}, {"性别", t("")}, {"联系电话", t("13800000001")},
+             {"使用单位", t("一厂")}, {"金额", n(200000)}, {"发卡日期", t(Picked)}, {"密码", t("1")}, {"备注", t("TRUE")}},
+            {{"id", n(2)}, {"卡号", t("FA2")}, {"姓名", t("李四")}, {"性别", t("女")}, {"联系电话", t("13800000002")},
+             {"使用单位", t("二厂")}, {"金额", n(75000)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("FALSE")}},
+            {{"id", n(3)}, {"卡号", t("1003")}, {"姓名", t("王五")}, {"性别", t("")}, {"联系电话", t("")},
+             {"使用单位", t("")}, {"金额", n(50000)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("")}},
+        };
+        QString diff = rowsDiffer(QStringLiteral("卡信息"), cards);
+        QList<qlonglong> collected, booked;
+        for (const QVariantMap &r : tableRows(QStringLiteral("收款记录")))
+            collected << r.value(QStringLiteral("金额")).toLongLong();
+        for (const QVariantMap &r : tableRows(QStringLiteral("流水")))
+            booked << r.value(QStringLiteral("实收金额")).toLongLong();
+        QCOMPARE(collected, (QList<qlonglong>{200000, 75000, 50000}));
+        QCOMPARE(booked, (QList<qlonglong>{200000, 75000, 50000}));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // Formulas without a value are refused cell by cell, as any cell the import can't take.
+    void formulaErrorsAreRefusedByCell()
+    {
+        Fixture f;
+        const QString before = businessSnapshot();
+        f.dialog->Edit1->setText(QStringLiteral("错误"));
+        f.import(fixture("lo_cards_formulas.xls"));
+        const QString reason = QStringLiteral("是错误值（公式没有算出结果），不能导入");
+        QCOMPARE(f.script.texts(),
+                 QStringList{QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n"
+                                            "第2行“金额”列：“#DIV/0!”%1\n"
+                                            "第3行“卡号”列：“#N/A”%1\n"
+                                            "第4行“姓名”列：“#VALUE!”%1")
+                                 .arg(reason)});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);
+        QCOMPARE(businessSnapshot(), before);
+        QVERIFY(f.dialog->isVisible());
+    }
+
+    // Texts continued over several records are stored whole, up to the longest a cell holds.
+    void longTextsAreStoredWhole()
+    {
+        Fixture f;
+        f.import(fixture("lo_cards_long_text.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const QString mixedRun = QStringLiteral("abcdefghij会员卡储值充值消费记录");
+        const QStringList names = {QString(10000, u'a'), QString(16000, u'名'),
+                                   mixedRun.repeated(32767 / mixedRun.size() + 1).left(32767)};
+        const QList<QVariantMap> cards = tableRows(QStringLiteral("卡信息"));
+        const QList<QVariantMap> ledger = tableRows(QStringLiteral("流水"));
+        QCOMPARE(cards.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cards[i].value(QStringLiteral("卡号")).toString(), QStringLiteral("LT%1").arg(i + 1));
+            QCOMPARE(cards[i].value(QStringLiteral("姓名")).toString().size(), names[i].size());
+            QVERIFY(cards[i].value(QStringLiteral("姓名")).toString() == names[i]);
+            QVERIFY(ledger[i].value(QStringLiteral("姓名")).toString() == names[i]);
+        }
+        QCOMPARE(cards[1].value(QStringLiteral("备注")).toString(), QStringLiteral("备注"));
+    }
+
+    // Cells holding an empty text are empty: an amount of 0, a row without a number skipped.
+    void emptyTextsAreEmpty()
+    {
+        Fixture f;
+        f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
+        f.import(fixture("lo_cards_empty_text.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const QList<QVariantMap> cards = {
+            {{"id", n(1)}, {"卡号", t("ET1")}, {"姓名", t("张三")}, {"性别", t("")}, {"联系电话", t("")},
+             {"使用单位", t("一厂")}, {"金额", n(0)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("")}},
+            {{"id", n(2)}, {"卡号", t("ET2")}, {"姓名", t("李四")}, {"性别", t("")}, {"联系电话", t("")},
+             {"使用单位", t("")}, {"金额", n(50000)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("")}},
+        };
+        const QString diff = rowsDiffer(QStringLiteral("卡信息"), cards);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QCOMPARE(tableRows(QStringLiteral("收款记录")).size(), 2);
+    }
+
     void anEmptySheetNameReadsSheet1()
     {
         Fixture f;
