@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -72,10 +74,72 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
         executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"
                                      "PRAGMA journal_mode=DELETE;"
                                      "PRAGMA synchronous=FULL;"));
-    } catch (const DbError &e) {
+        established_ = true;
+        identity_ = readIdentity();
+        // The build tool's new file stays without one, and so does the shipped database.
+        if (identity_ == 0 && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE))
+            giveIdentity();
+    } catch (const Error &e) {
         return fail(e.message());
     }
     return true;
+}
+
+quint64 Connection::readIdentity() const
+{
+    // application_id is the high half, user_version the low one: both are free for us,
+    // and the header is encrypted with the rest of the file.
+    auto read = [this](const char *pragma) -> quint32 {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, pragma, -1, &st, nullptr);
+        quint32 value = 0;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            value = quint32(sqlite3_column_int(st, 0));
+            rc = SQLITE_OK;
+        }
+        const bool gone = rc != SQLITE_OK && fileGone();
+        const QString why = rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_finalize(st);
+        if (gone)
+            throw DatabaseGone(why);
+        if (rc != SQLITE_OK)
+            throw DbError(why);
+        return value;
+    };
+    const quint64 high = read("PRAGMA application_id");
+    return high << 32 | read("PRAGMA user_version");
+}
+
+void Connection::giveIdentity()
+{
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return;   // its writes fail anyway
+    try {
+        // Another program copy may be giving one at the same moment: the first one stays.
+        executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        quint64 id = readIdentity();
+        if (id == 0) {
+            while (id == 0)
+                id = QRandomGenerator::system()->generate64();
+            // A pragma takes no bound values; the numbers are our own.
+            executeScript(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
+                              .arg(qint32(quint32(id >> 32)))
+                              .arg(qint32(quint32(id))));
+        }
+        executeScript(QStringLiteral("COMMIT"));
+        identity_ = id;
+    } catch (const Error &) {
+        // A file that is busy for long stays without one; it is compared as it is.
+        rollback();
+    }
+}
+
+void Connection::checkSameDatabase() const
+{
+    if (!db_)
+        throw DbError(QStringLiteral("not connected"));
+    if (readIdentity() != identity_)
+        throw DatabaseGone(QStringLiteral("the database file was overwritten with another database"));
 }
 
 void Connection::close()
@@ -86,7 +150,23 @@ void Connection::close()
         db_ = nullptr;
     }
     key_.clear();
+    identity_ = 0;
+    established_ = false;
 }
+
+namespace {
+// What a copy cut short leaves (the program killed while it ran): its temporary file as
+// named in backupTo, and the journal SQLite keeps beside it. Every copy the program
+// makes is a ".bak" file; QTemporaryFile fills in six letters.
+void removeLeftoverCopies(const QDir &folder)
+{
+    static const QRegularExpression own(QStringLiteral("^\\..+\\.bak\\.[A-Za-z]{6}(-journal)?$"));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (own.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+} // namespace
 
 bool Connection::backupTo(const QString &target, QString *error) const
 {
@@ -104,9 +184,11 @@ bool Connection::backupTo(const QString &target, QString *error) const
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
         throw DatabaseGone(QStringLiteral("the database file was replaced or moved"));
+    checkSameDatabase();
 
     // A unique name beside the target, so the rename stays on one file system.
     const QFileInfo info(target);
+    removeLeftoverCopies(info.absoluteDir());
     QString temp;
     {
         QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
@@ -167,17 +249,22 @@ bool Connection::backupTo(const QString &target, QString *error) const
     return true;
 }
 
-namespace {
-// SQLite's answer when the file it opened is no longer the one at its path.
-bool fileGone(sqlite3 *db) { return db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED; }
-} // namespace
+bool Connection::fileGone() const
+{
+    if (!db_)
+        return false;
+    // SQLite's answer when the file it opened is no longer the one at its path; once the
+    // key was proven on it, a file that no longer reads with the key is another one too.
+    const int code = sqlite3_extended_errcode(db_);
+    return code == SQLITE_READONLY_DBMOVED || (established_ && (code & 0xff) == SQLITE_NOTADB);
+}
 
 QString Connection::lastError() const
 {
     if (!db_)
         return QStringLiteral("not connected");
     const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (fileGone(db_))
+    if (fileGone())
         throw DatabaseGone(text);
     return text;
 }
@@ -190,13 +277,23 @@ void Connection::executeScript(const QString &sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        if (fileGone(db_))
+        if (fileGone())
             throw DatabaseGone(msg);
         throw DbError(msg);
     }
 }
 
-void Connection::begin() { executeScript(QStringLiteral("BEGIN IMMEDIATE")); }
+void Connection::begin()
+{
+    executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    // Read inside the transaction: what it will write into.
+    try {
+        checkSameDatabase();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
 void Connection::commit() { executeScript(QStringLiteral("COMMIT")); }
 
 void Connection::rollback()

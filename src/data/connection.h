@@ -29,6 +29,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
 
+    // Begins a write transaction; throws DatabaseGone when the file under the
+    // connection is another database by now (see checkSameDatabase).
     void begin();
     void commit();
     void rollback();   // never throws
@@ -39,16 +41,29 @@ public:
     // other connection commits in between. Written under a temporary name beside target
     // and renamed over it, so target is either the old file or the whole new copy.
     // Refused while this connection has a transaction open; throws DatabaseGone when
-    // the file was replaced or moved under the connection.
+    // the file was replaced or moved under the connection, or is another database.
+    // Leftovers of earlier copies cut short (the program killed meanwhile) in the
+    // target's folder are removed first: only names of the program's own temporary
+    // copies, ".<name>.bak.XXXXXX" and its "-journal".
     bool backupTo(const QString &target, QString *error = nullptr) const;
+
+    // The database's identity: a random number in the file's header, given at the first
+    // read-write connection to a file that has none. The shipped file has none, so every
+    // shop's copy gets its own; backups carry it along. 0 while it has none.
+    quint64 identity() const { return identity_; }
+    // Throws DatabaseGone when the file under the connection no longer carries the
+    // identity read at connect: another database was copied over it in place, which
+    // keeps the file, so SQLite itself can't tell. Run before every write.
+    void checkSameDatabase() const;
 
     // Runs one or more statements without parameters (schema scripts).
     void executeScript(const QString &sql);
 
     sqlite3 *handle() const { return db_; }
     // The text of the last failure. A failure that means the database file is gone
-    // (replaced or moved under the open connection) is thrown as DatabaseGone instead,
-    // so every failing statement is recognised where its error is made.
+    // (replaced or moved under the open connection, or no longer readable with the key
+    // that opened it) is thrown as DatabaseGone instead, so every failing statement is
+    // recognised where its error is made.
     QString lastError() const;
 
     // Statements are prepared once and kept by their text: a statement run again and
@@ -63,6 +78,9 @@ public:
 private:
     bool openWith(const QString &path, const QByteArray &key, int flags, QString *error);
     void dropStatements();
+    quint64 readIdentity() const;
+    void giveIdentity();
+    bool fileGone() const;
 
     struct CachedStatement {
         QString sql;
@@ -74,6 +92,8 @@ private:
     sqlite3 *db_ = nullptr;
     QString path_;
     QByteArray key_;   // kept for the copies, which are encrypted alike
+    quint64 identity_ = 0;
+    bool established_ = false;   // the key was proven on this file
     std::vector<CachedStatement> cache_;
     quint64 uses_ = 0;
 };

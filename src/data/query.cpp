@@ -30,6 +30,12 @@ public:
     // One step; false when the rows are done. Throws DbError.
     bool step()
     {
+        // A write outside a transaction begins one of its own: checked as begin() does.
+        if (!stepped_) {
+            stepped_ = true;
+            if (!sqlite3_stmt_readonly(st_) && !c_.inTransaction())
+                c_.checkSameDatabase();
+        }
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW)
             return true;
@@ -44,6 +50,7 @@ private:
     Connection &c_;
     const QString sql_;
     sqlite3_stmt *const st_;
+    bool stepped_ = false;
 };
 
 void Statement::bind(const QVariantList &params)

@@ -5,6 +5,9 @@
 -- of amounts (twelve whole digits and four decimals, either sign), so a value that got
 -- past the program is refused rather than kept as an inexact real. Files made before
 -- these checks lack them; the program's statements guard the same range.
+-- The header's application_id and user_version hold the database's identity, a random
+-- number the program gives a file at its first connection to it; this file gets none,
+-- so every copy made from it gets its own.
 
 CREATE TABLE 卡信息 (
   id        INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -16,7 +16,8 @@ namespace maintenance {
 bool copyFile(const QString &source, const QString &target);
 // A consistent copy of the connection's database at target; false while a transaction
 // is open or when the copy fails. Throws DatabaseGone when the file was replaced or
-// moved under the connection (a copy would be stale).
+// moved under the connection, or another database was copied over it (a copy would be
+// stale). What copies cut short left in target's folder goes first.
 bool copyDatabase(Connection &c, const QString &target);
 
 QString dailyCopyPath(const QDate &day);   // backup/yyyy-MM-dd.bak

@@ -12,10 +12,12 @@
 #include "ui/data_grid.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -49,6 +51,12 @@ void collectionRow(const QString &cardNo)
     r.category = ledger_table::category::NewCard;
     r.handler = QStringLiteral("0001");
     ledger_table::insert(DM1->db(), r);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QVariantMap cardRow(qint64 id)
@@ -304,6 +312,39 @@ private slots:
         // Its ledger rows stay under their number: nothing renumbered.
         QCOMPARE(businessSnapshot(), before);
         QCOMPARE(ledgerOf(QStringLiteral("1001")).size(), 2);
+    }
+
+    // Another shop's database copied over the file in place while the dialog is open:
+    // there the row of the card shown belongs to another card, and a card 1001 has its
+    // own ledger. The save shows the connection error and the program ends, rather than
+    // renaming a card it never showed; nothing is written into that file.
+    void anotherDatabaseCopiedOverMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        const QString db = DM1->db().path();
+        const QString other = f.folder.file(QStringLiteral("other.mdb"));
+        makeAnotherDatabase(other, [&f](Connection &o) {
+            Query::exec(o, QStringLiteral("INSERT INTO 卡信息 (id, 卡号, 姓名, 金额) VALUES (?, ?, ?, 0)"),
+                        {f.id1001, QStringLiteral("X9"), QStringLiteral("赵六")});
+            Query::exec(o, QStringLiteral("INSERT INTO 流水 (卡号, 姓名, 操作类别) VALUES (?, ?, ?)"),
+                        {QStringLiteral("1001"), QStringLiteral("别家"), ledger_table::category::NewCard});
+        });
+        const QByteArray theirs = contentOf(other);
+        f.modify(QStringLiteral("1001"), [&](Tkaxiugai *k) {
+            QCOMPARE(k->Edit1->text(), QStringLiteral("1001"));
+            QVERIFY(overwriteInPlace(other, db));
+            retype(k->Edit1, QStringLiteral("2001"));
+            retype(k->Edit3, QStringLiteral("张大"));
+            k->BitBtn1->click();
+        });
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(contentOf(db), theirs);
+        QCOMPARE(contentOf(other), theirs);
     }
 
     void failingLedgerUpdateLeavesBothTables()

@@ -13,6 +13,14 @@
 #include <QtTest>
 #include <cstdio>
 
+namespace {
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
 class ConnectionTest : public QObject {
     Q_OBJECT
 private slots:
@@ -240,14 +248,17 @@ private slots:
     }
 
     // The file replaced or moved under the open connection (another workstation's
-    // restore): a write fails as DatabaseGone, not as an ordinary statement error, and
-    // nothing reaches the file now at the path.
+    // restore), or another database copied over it in place, which keeps the file: a
+    // write fails as DatabaseGone, not as an ordinary statement error, and nothing
+    // reaches the file now at the path.
     void fileGoneUnderTheConnectionIsRecognised_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("replaced by a restore") << "replaced";
         QTest::newRow("moved away") << "moved";
         QTest::newRow("deleted") << "deleted";
+        QTest::newRow("another shop's database copied over it") << "overwritten";
+        QTest::newRow("a database made apart copied over it") << "made apart";
     }
     void fileGoneUnderTheConnectionIsRecognised()
     {
@@ -260,13 +271,32 @@ private slots:
         card_table::insert(c, k);
         const QString db = c.path();
         const QString other = folder.file(QStringLiteral("other.mdb"));
-        QVERIFY(QFile::copy(db, other));
+        if (how == "overwritten") {
+            // The same card number and row id, and enough on it for the purchase.
+            makeAnotherDatabase(other, [](Connection &o) {
+                card_table::Card b;
+                b.cardNo = QStringLiteral("A1");
+                b.name = QStringLiteral("别家");
+                b.balance = Money::fromWhole(50);
+                card_table::insert(o, b);
+            });
+        } else if (how == "made apart") {
+            Connection o;
+            QVERIFY(o.create(other, Connection::configuredKey()));
+            o.executeScript(QStringLiteral("CREATE TABLE 卡信息(id INTEGER PRIMARY KEY, 卡号 TEXT, 金额 INTEGER);"
+                                           "INSERT INTO 卡信息 VALUES (1, 'A1', 500000);"));
+        } else {
+            QVERIFY(QFile::copy(db, other));
+        }
         if (how == "replaced")
             QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(db).constData()), 0);
         else if (how == "moved")
             QCOMPARE(std::rename(QFile::encodeName(db).constData(), QFile::encodeName(other + u'2').constData()), 0);
-        else
+        else if (how == "deleted")
             QVERIFY(QFile::remove(db));
+        else
+            QVERIFY(overwriteInPlace(other, db));
+        const QByteArray underTheConnection = contentOf(db);
 
         const card_operations::Stamp at{QStringLiteral("0001"), QDate(2024, 3, 5), QTime(9, 0)};
         QVERIFY_THROWS_EXCEPTION(
@@ -281,6 +311,57 @@ private slots:
             QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, Money::fromWhole(10));
             QCOMPARE(Query::select(fresh, QStringLiteral("SELECT count(*) FROM 流水"))[0][0].toInt(), 0);
         }
+        if (how == "overwritten" || how == "made apart") {
+            // A statement outside a transaction is refused alike.
+            card_table::Card n;
+            n.cardNo = QStringLiteral("N1");
+            QVERIFY_THROWS_EXCEPTION(DatabaseGone, card_table::insert(c, n));
+            QVERIFY_THROWS_EXCEPTION(DatabaseGone, card_table::setBalance(c, 1, Money()));
+            QCOMPARE(contentOf(db), underTheConnection);
+            QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+        }
+    }
+
+    // Each database has its own identity from its first connection on; it stays with the
+    // file and goes along into its backups, so a backup restored is the same database.
+    void eachDatabaseCarriesItsOwnIdentity()
+    {
+        const QByteArray key = Connection::configuredKey();
+        Connection shipped;
+        QVERIFY(shipped.openReadOnly(QStringLiteral(QUENBY_SHIPPED_DB), key));
+        QCOMPARE(shipped.identity(), quint64(0));
+        shipped.close();
+
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        const quint64 mine = c.identity();
+        QVERIFY(mine != 0);
+        QVERIFY(folder.reconnect());
+        QCOMPARE(c.identity(), mine);
+        Connection peer;
+        QVERIFY(peer.open(c.path(), key));
+        QCOMPARE(peer.identity(), mine);
+
+        const QString copy = folder.file(QStringLiteral("copy.bak"));
+        QVERIFY(c.backupTo(copy));
+        Connection backup;
+        QVERIFY(backup.openReadOnly(copy, key));
+        QCOMPARE(backup.identity(), mine);
+
+        const QString other = folder.file(QStringLiteral("other.mdb"));
+        makeAnotherDatabase(other);
+        Connection another;
+        QVERIFY(another.openReadOnly(other, key));
+        QVERIFY(another.identity() != 0 && another.identity() != mine);
+
+        // Work goes on as before: this connection and the peer write in turn.
+        card_table::Card k;
+        k.cardNo = QStringLiteral("A1");
+        card_table::insert(c, k);
+        Transaction t(peer);
+        card_table::insert(peer, k);
+        t.commit();
+        QCOMPARE(Query::select(c, QStringLiteral("SELECT count(*) FROM 卡信息"))[0][0].toInt(), 2);
     }
 };
 

@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -163,6 +165,50 @@ private slots:
         f.window->N3->trigger();
         QCOMPARE(f.script.fileRequests().last().directory, f.folder.file(QStringLiteral("copy.bak")));
         QVERIFY(f.script.messages().isEmpty());
+    }
+
+    // A backup cut short (the program killed meanwhile) left its hidden copy and that
+    // copy's journal in the chosen folder. The next backup into the folder removes those
+    // of the program, for any name it backed up to, and nothing else.
+    void backupRemovesLeftoversOfCopiesCutShort()
+    {
+        MainFixture f;
+        addCard(QStringLiteral("A1"));
+        QDir folder(f.folder.file(QStringLiteral("chosen")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        QStringList leftovers;
+        for (const char *name : {"b1.bak", "b2.bak", "2024-03-05-093000-恢复前.bak"}) {
+            // Named as the program names its copies.
+            QTemporaryFile copy(folder.filePath(QStringLiteral(".") + QString::fromUtf8(name) + QStringLiteral(".XXXXXX")));
+            copy.setAutoRemove(false);
+            QVERIFY(copy.open());
+            copy.write(QByteArray(8192, 'x'));
+            QFile journal(copy.fileName() + QStringLiteral("-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write("j");
+            leftovers << QFileInfo(copy.fileName()).fileName() << QFileInfo(journal).fileName();
+        }
+        const QStringList lookAlikes = {
+            QStringLiteral(".b1.bak.abc12"),  QStringLiteral(".b1.bak.AbCdEfG"),  QStringLiteral(".b1.bak.AbCdEf.txt"),
+            QStringLiteral("b1.bak.AbCdEf"),  QStringLiteral(".b1.bak.AbCdEf-wal"), QStringLiteral(".b1.bak"),
+            QStringLiteral(".b1.BAK.AbCdEf"), QStringLiteral(".notes.AbCdEf"),     QStringLiteral(".b1.bak.AbCdEf-journal.1")};
+        for (const QString &name : lookAlikes) {
+            QFile other(folder.filePath(name));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(name.toUtf8());
+        }
+        QVERIFY(folder.mkdir(QStringLiteral(".b1.bak.ZzZzZz")));
+
+        f.script.file(folder.filePath(QStringLiteral("b1")));
+        f.window->N3->trigger();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("备份数据成功！")});
+        QVERIFY(fileHoldsCard(folder.filePath(QStringLiteral("b1.bak")), QStringLiteral("A1")));
+        QStringList expected = lookAlikes + QStringList{QStringLiteral("b1.bak")};
+        expected.sort();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString &name : lookAlikes)
+            QCOMPARE(contentOf(folder.filePath(name)), name.toUtf8());
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".b1.bak.ZzZzZz"))).isDir());
     }
 
     void failedManualBackupSaysSo_data()

@@ -2,12 +2,15 @@
 
 #include "access/operator_session.h"
 #include "core/app_paths.h"
+#include "data/connection.h"
 #include "data/data_module.h"
 #include "ui/application.h"
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
 
 QString ProgramFolder::builtProgramDir() { return QStringLiteral(QUENBY_BUILD_BIN_DIR "/"); }
 
@@ -57,4 +60,31 @@ void ProgramFolder::writeSettings(const QByteArray &content)
 void loginAs(const QString &code)
 {
     currentSession().code = code;
+}
+
+void makeAnotherDatabase(const QString &path, const std::function<void(Connection &)> &fill)
+{
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(QUENBY_SHIPPED_DB), path) ||
+        !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error("cannot copy the shipped database");
+    Connection c;
+    if (!c.open(path, Connection::configuredKey()))
+        throw std::runtime_error("cannot open the other database");
+    if (fill)
+        fill(c);
+}
+
+bool overwriteInPlace(const QString &from, const QString &to)
+{
+    struct stat before {}, after {};
+    const QByteArray target = QFile::encodeName(to);
+    if (::stat(target.constData(), &before) != 0)
+        return false;
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                               std::filesystem::path(target.toStdString()),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec && ::stat(target.constData(), &after) == 0 && after.st_ino == before.st_ino &&
+           after.st_dev == before.st_dev;
 }

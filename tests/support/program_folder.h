@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
+class Connection;
 class TDM1;
 
 // A fresh program folder for one test: a copy of the shipped database, the
@@ -28,3 +30,10 @@ private:
 
 // Logs an operator in for tests without the login window.
 void loginAs(const QString &code);
+
+// Another shop's database at path, as another program folder has it: a copy of the
+// shipped file, given its own identity by a first connection, then filled by fill.
+void makeAnotherDatabase(const QString &path, const std::function<void(Connection &)> &fill = {});
+// Copies from over to as a plain cp does: the file at to stays (the same inode), only
+// its content becomes from's. False when the copy failed or the file did not stay.
+bool overwriteInPlace(const QString &from, const QString &to);

@@ -1,5 +1,6 @@
 #include "access/settings.h"
 #include "data/card_table.h"
+#include "data/connection.h"
 #include "data/data_module.h"
 #include "data/query.h"
 #include "support/builders.h"
@@ -20,6 +21,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QLineEdit>
@@ -36,6 +38,12 @@ void addCard(const QString &no, const char *balance, const QString &password = Q
              const QString &phone = QStringLiteral("13800000000"))
 {
     build::card({.no = no, .balance = balance, .phone = phone, .password = password});
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 Money balanceOf(const QString &no) { return card_table::find(DM1->db(), no)->balance; }
@@ -325,6 +333,37 @@ private slots:
         QCOMPARE(f.script.lastText(), QStringLiteral("卡内金额不足以支付本次消费，请先充值！"));
         QCOMPARE(f.script.messages().last().icon, ui::Icon::None);
         QVERIFY(f.window->Edit3->text().isEmpty() && f.window->Edit2->text().isEmpty());
+    }
+
+    // Another shop's database copied over the file in place after the card was read:
+    // there the same number is another card with money on it. The save shows the
+    // connection error and the program ends; nothing is written into that file.
+    void anotherDatabaseCopiedOverMeanwhileEndsTheProgram()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("12.5"));
+        const QString db = DM1->db().path();
+        const QString other = f.folder.file(QStringLiteral("other.mdb"));
+        makeAnotherDatabase(other, [](Connection &o) {
+            card_table::Card k;
+            k.cardNo = QStringLiteral("A1");
+            k.name = QStringLiteral("别家");
+            k.balance = m("100");
+            card_table::insert(o, k);
+        });
+        QVERIFY(overwriteInPlace(other, db));
+        const QByteArray theirs = contentOf(db);
+
+        f.window->BitBtn1->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        // The program ends at the next turn of its event loop.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(contentOf(db), theirs);
     }
 
     void cardChangedAfterItsLookup_data()
