@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTimer>
 #include <QTreeView>
 
 namespace ui {
@@ -46,21 +47,44 @@ public:
     static QString modifiedText(const QDateTime &t) { return dates::locale().toString(t, QLocale::ShortFormat); }
 };
 
+// Widens the size, type and date columns to what they show, so that no text there
+// is cut short (a column the operator made wider stays so).
+void fitColumns(QTreeView *list)
+{
+    QHeaderView *header = list->header();
+    const QAbstractItemView *view = list;   // the tree's own measure, public here
+    for (int c : {ChineseFileList::Size, ChineseFileList::Type, ChineseFileList::Modified})
+        header->resizeSection(c, std::max(header->sectionSize(c), view->sizeHintForColumn(c)));
+}
+
 // The non-native dialog, so that all its texts are the program's Chinese ones (a
-// desktop's own dialog speaks the workstation's language), with whole dates.
+// desktop's own dialog speaks the workstation's language), with whole columns.
 void useChineseFileList(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new ChineseFileList(&dialog));
-    if (auto *list = dialog.findChild<QTreeView *>()) {
-        // Wide enough for the widest date and time, with a margin like the other columns'.
-        QHeaderView *header = list->header();
-        const QFontMetrics metrics = list->fontMetrics();
-        const QString widest = ChineseFileList::modifiedText(QDateTime(QDate(2000, 12, 28), QTime(23, 58)));
-        const int wanted = metrics.horizontalAdvance(widest) + 2 * metrics.averageCharWidth() +
-                           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        header->resizeSection(ChineseFileList::Modified, std::max(header->sectionSize(ChineseFileList::Modified), wanted));
-    }
+    auto *proxy = new ChineseFileList(&dialog);
+    dialog.setProxyModel(proxy);
+    auto *list = dialog.findChild<QTreeView *>();
+    if (!list)
+        return;
+    // Wide enough for the widest date and time before the folder is read.
+    QHeaderView *header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    const QString widest = ChineseFileList::modifiedText(QDateTime(QDate(2000, 12, 28), QTime(23, 58)));
+    const int wanted = metrics.horizontalAdvance(widest) + 2 * metrics.averageCharWidth() +
+                       2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    header->resizeSection(ChineseFileList::Modified, std::max(header->sectionSize(ChineseFileList::Modified), wanted));
+
+    // Once a folder's files are listed, or others shown, the columns fit them.
+    auto *fit = new QTimer(list);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    QObject::connect(fit, &QTimer::timeout, list, [list] { fitColumns(list); });
+    auto later = [fit] { fit->start(); };
+    QObject::connect(proxy, &QAbstractItemModel::rowsInserted, fit, later);
+    QObject::connect(proxy, &QAbstractItemModel::layoutChanged, fit, later);
+    QObject::connect(proxy, &QAbstractItemModel::dataChanged, fit, later);
+    QObject::connect(proxy, &QAbstractItemModel::modelReset, fit, later);
 }
 } // namespace
 

@@ -48,19 +48,36 @@ Seen read(QFileDialog *d, int rows)
         s.texts << m->headerData(c, Qt::Horizontal).toString();
     QStyleOptionViewItem option;
     option.initFrom(list);
-    for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
-        QStringList row;
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const QModelIndex i = m->index(r, c, list->rootIndex());
-            row << i.data().toString();
-            if (c > 0 && list->itemDelegateForIndex(i)->sizeHint(option, i).width() > list->header()->sectionSize(c))
-                s.cut << i.data().toString();
+    auto cells = [&] {
+        s.rows.clear();
+        s.cut.clear();
+        for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+            QStringList row;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex i = m->index(r, c, list->rootIndex());
+                row << i.data().toString();
+                if (c > 0 && list->itemDelegateForIndex(i)->sizeHint(option, i).width() > list->header()->sectionSize(c))
+                    s.cut << i.data().toString();
+            }
+            s.rows << row;
         }
-        s.rows << row;
-    }
+        return s.cut.isEmpty();
+    };
+    // The columns are fitted once the list has been read.
+    static_cast<void>(QTest::qWaitFor(cells, 2000));
     std::sort(s.rows.begin(), s.rows.end());
     s.texts.removeAll(QString());
     return s;
+}
+
+// Picks a file type in the dialog's type list with the arrow keys, as the operator would.
+void pickType(QFileDialog *d, const QString &type)
+{
+    auto *types = d->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    const int wanted = types->findText(type);
+    QVERIFY(wanted >= 0);
+    while (types->currentIndex() != wanted)
+        QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
 // Types name into the dialog's file name field, picks the file type, and presses
@@ -71,10 +88,8 @@ std::function<int(QDialog *)> choose(const QString &name, const QString &type = 
         auto *files = qobject_cast<QFileDialog *>(d);
         if (!files)
             return int(QDialog::Rejected);
-        if (!type.isEmpty()) {
-            auto *types = files->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            types->setCurrentIndex(types->findText(type));
-        }
+        if (!type.isEmpty())
+            pickType(files, type);
         files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
         auto *buttons = files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         for (QAbstractButton *b : buttons->buttons()) {
@@ -116,16 +131,23 @@ private slots:
         bak.flush();
         QVERIFY(bak.setFileTime(modified, QFileDevice::FileModificationTime));
         bak.close();
+        // Shown under "所有文件": a type and a size wider than Qt's columns.
+        QFile notes(backups.filePath(QStringLiteral("说明.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        QVERIFY(notes.resize(123456789));   // sparse: takes no room
+        notes.close();
         f.window->SaveDialog1FileName = backups.filePath(QStringLiteral("2026-12-29"));
         f.window->OpenDialog1FileName = backups.filePath(QStringLiteral("2026-12-28.bak"));
 
         ui::setFileHandler({});   // the real dialog, shown through the modal seam
-        Seen seen;
+        Seen seen, all;
         bool fileDialog = false;
         auto look = [&](QDialog *d) {
             if (auto *files = qobject_cast<QFileDialog *>(d)) {
                 fileDialog = true;
                 seen = read(files, 2);
+                pickType(files, QStringLiteral("所有文件 (*)"));
+                all = read(files, 3);
             }
             return int(QDialog::Rejected);
         };
@@ -140,12 +162,15 @@ private slots:
                                             seen.rows[0][2], when}));
         QCOMPARE(seen.rows[1].mid(0, 3), (QStringList{QStringLiteral("旧备份"), QString(), QStringLiteral("文件夹")}));
         QVERIFY2(seen.cut.isEmpty(), qPrintable(seen.cut.join(u'|')));
+        QCOMPARE(all.rows.size(), 3);
+        QCOMPARE(all.rows[2].mid(0, 2), (QStringList{QStringLiteral("说明.txt"), QStringLiteral("117.74 MiB")}));
+        QVERIFY2(all.cut.isEmpty(), qPrintable(all.cut.join(u'|')));
         QVERIFY(seen.texts.contains(acceptButton));
         QVERIFY(seen.texts.contains(QStringLiteral("修改日期")));
         // No English word anywhere: every text and the file types are Chinese.
         static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
-        for (const QString &t : seen.texts + QStringList{seen.rows[0][2], seen.rows[1][2]})
-            QVERIFY2(!latin.match(QString(t).remove(QStringLiteral("KiB"))).hasMatch(), qPrintable(t));
+        for (const QString &t : seen.texts + QStringList{seen.rows[0][2], seen.rows[1][2], all.rows[2][2]})
+            QVERIFY2(!latin.match(t).hasMatch(), qPrintable(t));
     }
 
     // The manual backup's real save dialog: the name typed there, with ".bak" added.
