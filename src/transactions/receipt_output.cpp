@@ -38,7 +38,7 @@ bool &systemPrintersAllowed()
     return allowed;
 }
 
-receipt_output::PrintDialog &printDialog()
+PrintDialog &printDialog()
 {
     static PrintDialog d;
     return d;
