@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "data/data_module.h"
 #include "mainwindow/tmain.h"
+#include "transactions/receipt_output.h"
 #include "ui/application.h"
 
 #include <memory>
@@ -11,6 +12,8 @@
 int RunApplication(int argc, char **argv)
 {
     Application app(argc, argv);
+    // Only the program itself prints on the workstation's printers; tests print into files.
+    receipt_output::allowSystemPrinters();
     SingleInstanceGuard guard;
     if (!guard.acquired())
         return 0;

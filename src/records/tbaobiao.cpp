@@ -22,7 +22,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -272,15 +271,12 @@ void Tbaobiao::BitBtn3Click()
     printer->setFullPage(true);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                        QPageLayout::Millimeter));
-    QPrintPreviewDialog preview(printer.get(), this);
-    preview.setWindowTitle(Caption);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&content](QPrinter *target) {
+    receipt_output::preview(*printer, this, Caption, [&content](QPrinter *target) {
         QPainter painter;
         if (!painter.begin(target))
             return;
         CollectionPages(content, target).paint(painter, target);
     });
-    ui::showModal(&preview);
 }
 
 void Tbaobiao::EXCEL1Click() { ExportGridToFile(DBGridEh1, SaveDialog1, QStringLiteral("操作人员收款汇总报表"), this); }

@@ -45,6 +45,15 @@ QLineEdit *edit(const char *name, QWidget *parent)
     return named(new QLineEdit(parent), name);
 }
 
+// The group boxes sit close together: with the style's wider margins the four on
+// the left needed more than the window's 345 pixels and made it taller.
+template <class L> L *compact(L *layout)
+{
+    layout->setContentsMargins(9, 2, 9, 6);
+    layout->setSpacing(4);
+    return layout;
+}
+
 QPushButton *button(const QString &caption, const char *name, QWidget *parent)
 {
     auto *b = named(new QPushButton(caption, parent), name);
@@ -66,7 +75,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Label8 = named(new QLabel(QStringLiteral("密码"), GroupBox1), "Label8");
     Edit6 = edit("Edit6", GroupBox1);
     Edit6->setEchoMode(QLineEdit::Password);
-    auto *account = new QGridLayout(GroupBox1);
+    auto *account = compact(new QGridLayout(GroupBox1));
     account->addWidget(Label9, 0, 0);
     account->addWidget(Edit7, 0, 1);
     account->addWidget(Label8, 1, 0);
@@ -75,14 +84,14 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     GroupBox5 = named(new QGroupBox(QStringLiteral("短信签名(比如写:****店)"), this), "GroupBox5");
     Edit8 = edit("Edit8", GroupBox5);
     Edit8->setAccessibleName(QStringLiteral("Edit8"));
-    (new QVBoxLayout(GroupBox5))->addWidget(Edit8);
+    compact(new QVBoxLayout(GroupBox5))->addWidget(Edit8);
 
     GroupBox6 = named(new QGroupBox(QStringLiteral("本店服务电话/微信(选填)"), this), "GroupBox6");
     Label11 = named(new QLabel(QStringLiteral("电话"), GroupBox6), "Label11");
     Edit9 = edit("Edit9", GroupBox6);
     Label12 = named(new QLabel(QStringLiteral("微信"), GroupBox6), "Label12");
     Edit10 = edit("Edit10", GroupBox6);
-    auto *service = new QGridLayout(GroupBox6);
+    auto *service = compact(new QGridLayout(GroupBox6));
     service->addWidget(Label11, 0, 0);
     service->addWidget(Edit9, 0, 1);
     service->addWidget(Label12, 1, 0);
@@ -91,7 +100,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     GroupBox2 = named(new QGroupBox(QStringLiteral("自动发送短信设置"), this), "GroupBox2");
     CheckBox2 = named(new QCheckBox(QStringLiteral("充值后自动发送提醒短信"), GroupBox2), "CheckBox2");
     CheckBox1 = named(new QCheckBox(QStringLiteral("刷卡消费后自动发送提醒短信"), GroupBox2), "CheckBox1");
-    auto *switches = new QVBoxLayout(GroupBox2);
+    auto *switches = compact(new QVBoxLayout(GroupBox2));
     switches->addWidget(CheckBox2);
     switches->addWidget(CheckBox1);
 
@@ -100,7 +109,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Edit5 = edit("Edit5", GroupBox3);
     Edit5->setReadOnly(true);
     Label6 = named(new QLabel(QStringLiteral(" 条"), GroupBox3), "Label6");
-    auto *balance = new QHBoxLayout(GroupBox3);
+    auto *balance = compact(new QHBoxLayout(GroupBox3));
     balance->addWidget(Label10);
     balance->addWidget(Edit5);
     balance->addWidget(Label6);
@@ -109,7 +118,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     Label7 = named(new QLabel(QString(Notes).replace(u'\r', u'\n'), GroupBox4), "Label7");
     Label7->setStyleSheet(QStringLiteral("color: red"));
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(GroupBox4))->addWidget(Label7);
+    compact(new QVBoxLayout(GroupBox4))->addWidget(Label7);
 
     BitBtn1 = button(QStringLiteral("保存"), "BitBtn1", this);
     BitBtn2 = button(QStringLiteral("退出"), "BitBtn2", this);
@@ -134,6 +143,9 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
     right->addWidget(GroupBox4, 1);
     right->addLayout(buttons);
     auto *whole = new QHBoxLayout(this);
+    whole->setContentsMargins(8, 8, 8, 8);
+    left->setSpacing(4);
+    right->setSpacing(4);
     whole->addLayout(left, 1);
     whole->addLayout(right, 1);
 

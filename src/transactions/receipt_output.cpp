@@ -3,12 +3,17 @@
 #include "transactions/receipt.h"
 #include "transactions/receipt_layout.h"
 #include "ui/dialogs.h"
+#include "ui/guard.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace receipts {
@@ -25,12 +30,85 @@ void setPrinterFactory(PrinterFactory f) { factory() = std::move(f); }
 } // namespace receipts
 
 namespace receipt_output {
+namespace {
+
+bool &systemPrintersAllowed()
+{
+    static bool allowed = false;
+    return allowed;
+}
+
+PrintDialog &printDialog()
+{
+    static PrintDialog d;
+    return d;
+}
+
+// Where the workstation's printers aren't allowed, only a named PDF file may be written.
+void requireAllowed(const QPrinter &printer)
+{
+    if (systemPrintersAllowed())
+        return;
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        throw PrinterRefused("printing refused: only PDF files may be printed here, not the workstation's printers");
+}
+
+bool askPrintDialog(QPrinter &printer, QWidget *owner)
+{
+    if (printDialog())
+        return printDialog()(printer, owner);
+    QPrintDialog dialog(&printer, owner);
+    return ui::showModal(&dialog) == QDialog::Accepted;
+}
+
+} // namespace
+
+void allowSystemPrinters() { systemPrintersAllowed() = true; }
+
+void setPrintDialog(PrintDialog dialog) { printDialog() = std::move(dialog); }
 
 std::unique_ptr<QPrinter> newPrinter()
 {
-    if (receipts::factory())
-        return receipts::factory()();
-    return std::make_unique<QPrinter>(QPrinter::HighResolution);   // the default printer
+    std::unique_ptr<QPrinter> printer;
+    if (receipts::factory()) {
+        printer = receipts::factory()();
+        if (!printer)
+            return nullptr;
+    } else {
+        if (!systemPrintersAllowed())
+            throw PrinterRefused("printing refused: no printer was handed out, and the workstation's printers aren't allowed");
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);   // the default printer
+    }
+    requireAllowed(*printer);
+    return printer;
+}
+
+void preview(QPrinter &printer, QWidget *owner, const QString &title, const std::function<void(QPrinter *)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, owner);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+
+    // The print button goes through our print dialog step, so that what it chose is
+    // checked before anything is printed (Qt's own would print wherever its dialog said).
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    QAction *printAction = nullptr;
+    for (QAction *a : dialog.findChildren<QAction *>()) {
+        if (a->text() == caption)
+            printAction = a;
+    }
+    auto *pages = dialog.findChild<QPrintPreviewWidget *>();
+    if (!printAction || !pages || !QObject::disconnect(printAction, &QAction::triggered, &dialog, nullptr))
+        throw std::logic_error("the print preview's print button was not found");
+    ui::connect(printAction, &QAction::triggered, &dialog, [&printer, &dialog, pages] {
+        if (!askPrintDialog(printer, &dialog))
+            return;
+        requireAllowed(printer);
+        pages->print();
+        dialog.accept();
+    });
+    ui::showModal(&dialog);
 }
 
 namespace {
@@ -76,8 +154,7 @@ void preview(const ReceiptLayout &page, QWidget *owner)
         return;
     printer->setDocName(jobName());
     fitPage(*printer, page);
-    QPrintPreviewDialog dialog(printer.get(), owner);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&page](QPrinter *target) {
+    preview(*printer, owner, QString(), [&page](QPrinter *target) {
         // The preview's print dialog and page setup may have put a sheet size on the
         // printer: the receipt keeps its own page however it is printed.
         fitPage(*target, page);
@@ -85,7 +162,6 @@ void preview(const ReceiptLayout &page, QWidget *owner)
         if (painter.begin(target))
             page.paint(painter, target);
     });
-    ui::showModal(&dialog);
 }
 
 } // namespace receipt_output

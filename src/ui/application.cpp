@@ -53,6 +53,20 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Qt 6 asks a few of its texts under newer contexts than its Chinese catalogue has:
+// the file views' type column ("Folder") is still filed under the file dialog there.
+class QtChineseTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        QString text = QTranslator::translate(context, source, disambiguation, n);
+        if (text.isEmpty() && qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            text = QTranslator::translate("QFileDialog", source, disambiguation, n);
+        return text;
+    }
+};
 } // namespace
 
 void Application::installWindowConventions(QCoreApplication *app)
@@ -78,7 +92,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     QLocale::setDefault(dates::locale());
     if (QLocale::system().language() != QLocale::Chinese)
         setFont(fonts::chineseUi(font()));
-    auto *qtZh = new QTranslator(this);
+    auto *qtZh = new QtChineseTexts(this);
     if (qtZh->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtZh);
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))

@@ -10,9 +10,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,12 +68,16 @@ struct ReportRun : ProgramRun {
 // The printed report's text with the blanks pdftotext lays out squeezed to one.
 QString printed(const QString &pdf) { return PdfReceipts::text(pdf).simplified(); }
 
+// Presses the preview's own print button.
 void answerPreviewByPrinting(UiScript &script)
 {
     script.onModal([](QDialog *d) {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(d))
-            emit preview->paintRequested(preview->printer());
-        return int(QDialog::Accepted);
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *a : d->findChildren<QAction *>()) {
+            if (a->text() == print)
+                a->trigger();
+        }
+        return d->result();
     });
 }
 
@@ -222,6 +226,7 @@ private slots:
         answerPreviewByPrinting(f.script);
         w->BitBtn3->click();
         QCOMPARE(f.script.modalCount(), 1);
+        QCOMPARE(pdf.printDialogs(), 1);
         QCOMPARE(pdf.files().size(), 1);
         QCOMPARE(PdfReceipts::pages(pdf.files()[0]), 2);
         QVERIFY(qAbs(PdfReceipts::pageWidthMm(pdf.files()[0]) - 210) < 1);

@@ -8,6 +8,7 @@
 #include "ui/application.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -294,6 +295,23 @@ private slots:
         Tduanxin::ShowSettings();
         QCOMPARE(script.modalCount(), 1);
         QVERIFY(balanceAsked);
+    }
+
+    // The window opens at its own size, and every control in it is whole: none is
+    // squeezed below its least size nor runs past its group or the window.
+    void opensAtItsSizeWithEveryControlWhole()
+    {
+        FakeGateway gateway;
+        open();
+        QCOMPARE(duanxin->size(), QSize(699, 345));
+        for (QWidget *w : duanxin->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const QString name = w->objectName();
+            QVERIFY2(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(),
+                     qPrintable(name));
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(name));
+        }
     }
 };
 

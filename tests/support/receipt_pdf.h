@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transactions/receipt.h"
+#include "transactions/receipt_output.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -9,9 +10,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
-// Tests: sends every receipt printer into numbered PDF files of one folder while it lives.
+// Tests: sends every printer into numbered PDF files of one folder while it lives,
+// receipts and reports alike, and answers the preview's print dialog without the
+// machine's printers (by default it prints on the printer as it is).
 // With QUENBY_KEEP_RECEIPTS naming a folder, the files are kept there for a look, each
 // fixture in a folder of its own named after the test case, so no case counts the
 // files of another.
@@ -36,8 +40,20 @@ public:
             p->setOutputFileName(dir_ + u'/' + prefix_ + QStringLiteral("-%1.pdf").arg(++made_));
             return p;
         });
+        receipt_output::setPrintDialog([this](QPrinter &printer, QWidget *) {
+            ++printDialogs_;
+            return printDialogAnswer_ ? printDialogAnswer_(printer) : true;
+        });
     }
-    ~PdfReceipts() { receipts::setPrinterFactory({}); }
+    ~PdfReceipts()
+    {
+        receipts::setPrinterFactory({});
+        receipt_output::setPrintDialog({});
+    }
+
+    // How the print dialog answers next (true: print), and how often it was asked.
+    void answerPrintDialog(std::function<bool(QPrinter &)> answer) { printDialogAnswer_ = std::move(answer); }
+    int printDialogs() const { return printDialogs_; }
 
     void setPrefix(const QString &prefix) { prefix_ = prefix; made_ = 0; }
     // The PDF files written so far (a printer handed out but never drawn on writes none).
@@ -93,4 +109,6 @@ private:
     QString dir_;
     QString prefix_;
     int made_ = 0;
+    int printDialogs_ = 0;
+    std::function<bool(QPrinter &)> printDialogAnswer_;
 };

@@ -4,11 +4,11 @@
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
 #include "transactions/receipt.h"
+#include "transactions/receipt_output.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <QtTest>
@@ -270,7 +270,6 @@ private slots:
                 });
                 previewAction(preview, "Page setup")->trigger();
             }
-            whenShown<QPrintDialog>([](QPrintDialog *print) { print->accept(); });
             previewAction(preview, "Print")->trigger();
             return d->result();
         });
@@ -279,6 +278,7 @@ private slots:
 
         if (pageSetup)
             QVERIFY(choseLetter);
+        QCOMPARE(pdf_->printDialogs(), 1);
         QCOMPARE(pdf_->files().size(), 1);
         const QString file = pdf_->files()[0];
         const QSizeF page = pageSizeMm(file);
@@ -289,6 +289,92 @@ private slots:
         QVERIFY2(PdfReceipts::info(file).contains(QStringLiteral("Title:") ) &&
                      PdfReceipts::info(file).section(QStringLiteral("Title:"), 1).trimmed().startsWith(QStringLiteral("储值卡小票")),
                  qPrintable(PdfReceipts::info(file)));
+    }
+
+    // Nothing a test does reaches the machine's printers, whatever printers it has:
+    // no printer handed out, the default printer, a PDF printer without a file, or a
+    // printer chosen in the preview's print dialog are refused, and nothing is printed.
+    void printsOnlyIntoNamedFiles_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("no printer handed out") << "none" << false;
+        QTest::newRow("default printer") << "default" << false;
+        QTest::newRow("PDF without a file") << "unnamed" << false;
+        QTest::newRow("default printer for the preview") << "default" << true;
+        QTest::newRow("print dialog chose a printer") << "chosen" << true;
+    }
+    void printsOnlyIntoNamedFiles()
+    {
+        QFETCH(QString, printer);
+        QFETCH(bool, preview);
+        setReceiptKeys(QStringLiteral("1"), preview ? settings::Yes : settings::No, QStringLiteral("1"),
+                       QStringLiteral("58"));
+        if (printer == "none") {
+            receipts::setPrinterFactory({});
+            QVERIFY_THROWS_EXCEPTION(receipt_output::PrinterRefused, receipt_output::newPrinter());
+        } else if (printer == "default") {
+            receipts::setPrinterFactory([] { return std::make_unique<QPrinter>(QPrinter::HighResolution); });
+        } else if (printer == "unnamed") {
+            receipts::setPrinterFactory([] {
+                auto p = std::make_unique<QPrinter>();
+                p->setOutputFormat(QPrinter::PdfFormat);
+                return p;
+            });
+        } else {
+            // As the print dialog does when a printer of the machine is picked.
+            pdf_->answerPrintDialog([](QPrinter &p) {
+                p.setOutputFileName(QString());
+                p.setOutputFormat(QPrinter::NativeFormat);
+                return true;
+            });
+        }
+        UiScript script;
+        bool stillOpen = false;
+        script.onModal([&stillOpen](QDialog *d) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(d)) {
+                previewAction(preview, "Print")->trigger();
+                stillOpen = preview->isVisible();
+            }
+            return int(QDialog::Rejected);
+        });
+
+        PrintReceipt(ReceiptKind::Consumption, sample());
+
+        QCOMPARE(pdf_->files().size(), 0);
+        if (printer == "chosen") {
+            // The print was refused after the dialog, said so, and the preview stayed open.
+            QCOMPARE(pdf_->printDialogs(), 1);
+            QVERIFY(stillOpen);
+            QCOMPARE(script.messages().size(), 1);
+            QVERIFY2(script.texts()[0].contains(QStringLiteral("printing refused")), qPrintable(script.texts()[0]));
+        } else {
+            // Refused before anything was shown.
+            QCOMPARE(script.modalCount(), 0);
+            QVERIFY(script.messages().isEmpty());
+        }
+    }
+
+    // Printing from the preview after its print dialog was cancelled: nothing is
+    // printed and the preview stays open.
+    void printDialogCancelledInThePreview()
+    {
+        setReceiptKeys(QStringLiteral("1"), settings::Yes, QStringLiteral("1"), QStringLiteral("58"));
+        pdf_->answerPrintDialog([](QPrinter &) { return false; });
+        UiScript script;
+        bool stillOpen = false;
+        script.onModal([&stillOpen](QDialog *d) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(d)) {
+                previewAction(preview, "Print")->trigger();
+                stillOpen = preview->isVisible();
+            }
+            return int(QDialog::Rejected);
+        });
+        PrintReceipt(ReceiptKind::Consumption, sample());
+        QCOMPARE(pdf_->printDialogs(), 1);
+        QVERIFY(stillOpen);
+        QCOMPARE(pdf_->files().size(), 0);
+        QVERIFY(script.messages().isEmpty());
     }
 
     // Shop name and footer left empty by the caller come from the settings read now;
