@@ -2,12 +2,12 @@
 // each against a raw baseline on the same database in the same run; and inserting
 // cards through card_table::insert against one reused bound insert statement.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder: bench_card_grid [cards]
-#include "core/dates.h"
-#include "data/card_table.h"
-#include "data/data_module.h"
-#include "records/export_grid.h"
+#include "core/base/dates.h"
+#include "core/data/card_table.h"
+#include "core/data/data_module.h"
+#include "gui/widgets/export_grid.h"
 #include "support/program_folder.h"
-#include "ui/data_grid.h"
+#include "gui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

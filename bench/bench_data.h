@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/money.h"
-#include "data/card_table.h"
-#include "data/connection.h"
-#include "data/ledger_table.h"
+#include "core/base/money.h"
+#include "core/data/card_table.h"
+#include "core/data/connection.h"
+#include "core/data/ledger_table.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -4,17 +4,17 @@
 // bound SELECT of the same rows plus the SUM of the footer's columns, and the peak memory.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_record_lists [ledger rows=1000000] [collection rows=1000000]
-#include "core/dates.h"
-#include "data/collection_report.h"
-#include "data/data_module.h"
-#include "data/ledger_lists.h"
-#include "data/ledger_table.h"
-#include "records/tbaobiao.h"
-#include "records/tchongzhijilu.h"
-#include "records/tliushuijilu.h"
+#include "core/base/dates.h"
+#include "core/data/collection_report.h"
+#include "core/data/data_module.h"
+#include "core/data/ledger_lists.h"
+#include "core/data/ledger_table.h"
+#include "gui/records/tbaobiao.h"
+#include "gui/records/tchongzhijilu.h"
+#include "gui/records/tliushuijilu.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "ui/data_grid.h"
+#include "gui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,11 +2,11 @@
 // list and showing it with every row ticked, and gathering the ticked numbers
 // into blocks (nothing is sent), beside a plain read of every phone number in
 // card-number order. Run with QT_QPA_PLATFORM=offscreen from the build folder.
-#include "data/card_table.h"
-#include "data/data_module.h"
-#include "sms/tduanxinhuiyuan.h"
+#include "core/data/card_table.h"
+#include "core/data/data_module.h"
+#include "gui/sms/tduanxinhuiyuan.h"
 #include "support/program_folder.h"
-#include "ui/check_list.h"
+#include "gui/widgets/check_list.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

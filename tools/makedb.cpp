@@ -1,7 +1,7 @@
 // Makes the shipped database: makedb <schema.sql> <database file>
-#include "data/connection.h"
-#include "data/db_error.h"
-#include "data/shipped_state.h"
+#include "core/data/connection.h"
+#include "core/data/db_error.h"
+#include "core/data/shipped_state.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "support/builders.h"
 
-#include "access/password_hash.h"
-#include "data/card_table.h"
-#include "data/data_module.h"
-#include "data/operator_table.h"
-#include "data/query.h"
+#include "core/access/password_hash.h"
+#include "core/data/card_table.h"
+#include "core/data/data_module.h"
+#include "core/data/operator_table.h"
+#include "core/data/query.h"
 
 namespace build {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/money.h"
-#include "data/permission.h"
+#include "core/base/money.h"
+#include "core/data/permission.h"
 
 #include <QDate>
 #include <QString>

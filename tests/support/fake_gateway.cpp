@@ -1,6 +1,6 @@
 #include "support/fake_gateway.h"
 
-#include "sms/gateway_client.h"
+#include "core/sms/gateway_client.h"
 
 #include <QPointer>
 #include <QTcpServer>

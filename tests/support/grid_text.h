@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/data_grid.h"
+#include "gui/widgets/data_grid.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

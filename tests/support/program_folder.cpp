@@ -1,10 +1,10 @@
 #include "support/program_folder.h"
 
-#include "access/operator_session.h"
-#include "core/app_paths.h"
-#include "data/connection.h"
-#include "data/data_module.h"
-#include "ui/application.h"
+#include "core/access/operator_session.h"
+#include "core/base/app_paths.h"
+#include "core/data/connection.h"
+#include "core/data/data_module.h"
+#include "gui/widgets/application.h"
 
 #include <QDir>
 #include <QFile>

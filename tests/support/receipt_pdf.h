@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transactions/receipt.h"
-#include "transactions/receipt_output.h"
+#include "gui/printing/receipt.h"
+#include "gui/printing/receipt_output.h"
 
 #include <QDir>
 #include <QPrinter>

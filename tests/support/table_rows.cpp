@@ -1,7 +1,7 @@
 #include "support/table_rows.h"
 
-#include "data/data_module.h"
-#include "data/query.h"
+#include "core/data/data_module.h"
+#include "core/data/query.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialogs.h"
-#include "ui/message_box.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/message_box.h"
 
 #include <QList>
 #include <QStringList>

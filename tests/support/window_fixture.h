@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/long_lived_windows.h"
+#include "gui/app/long_lived_windows.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 

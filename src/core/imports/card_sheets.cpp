@@ -1,0 +1,247 @@
+#include "core/imports/card_sheets.h"
+
+#include "core/base/text.h"
+#include "core/data/card_table.h"
+#include "core/ledger/card_operations.h"
+
+#include <QSet>
+
+namespace card_sheets {
+namespace {
+
+using worksheet::Cell;
+using worksheet::Sheet;
+
+const QString CardNo = QStringLiteral("卡号");
+const QString Amount = QStringLiteral("金额");
+const QString Phone = QStringLiteral("联系电话");
+const QString Unit = QStringLiteral("购卡单位");
+const QString Name = QStringLiteral("姓名");
+const QString Sex = QStringLiteral("性别");
+const QString Password = QStringLiteral("密码");
+const QString Remark = QStringLiteral("备注");
+
+// How many entries a refusal box lists before it only counts the rest.
+constexpr int Listed = 20;
+
+// The column of each name, in the order asked; a missing one refuses the sheet.
+QVector<int> requireColumns(const Sheet &sheet, const QStringList &names, const QString &templateName)
+{
+    QVector<int> at;
+    QStringList missing;
+    for (const QString &n : names) {
+        at << sheet.column(n);
+        if (at.last() < 0)
+            missing << QStringLiteral("“%1”").arg(n);
+    }
+    if (!missing.isEmpty())
+        throw worksheet::WorksheetError(QStringLiteral("工作表“%1”的第一行中缺少%2列，请按照程序目录中“%3”的格式填写后重新导入！")
+                                            .arg(sheet.name, missing.join(QStringLiteral("、")), templateName));
+    return at;
+}
+
+// A number cell standing for a card number, phone or password must be a whole number
+// a double holds exactly; anything else would not be the number the operator sees.
+bool wholeNumberOrText(const Cell &cell) { return !cell.isNumber() || cell.isExactWholeNumber(); }
+
+QString notWholeReason(const QString &shown)
+{
+    return QStringLiteral("%1是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）").arg(shown);
+}
+
+// A cell's text in a refusal, quoted and cut short.
+QString shown(const QString &cellText)
+{
+    constexpr int Longest = 24;
+    return QStringLiteral("“%1”").arg(cellText.size() > Longest ? cellText.left(Longest) + QStringLiteral("…") : cellText);
+}
+
+// A formula that has no value (or an error typed in) is never taken for one.
+QString errorReason(const Cell &cell)
+{
+    return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
+}
+
+// The amount of a cell: trimmed, empty is 0, else a strict amount.
+void readAmount(const Cell &cell, int sheetRow, Money &amount, QVector<Problem> &problems)
+{
+    const QString t = text::Trim(cell.text);
+    if (t.isEmpty())
+        return;
+    if (const auto m = Money::parse(t))
+        amount = *m;
+    else
+        problems.append({sheetRow, Amount, QStringLiteral("%1不是正确的金额（只能是数字，最多12位整数、4位小数）").arg(shown(t))});
+}
+
+QString key(const QString &cardNo) { return text::foldLatin(cardNo); }
+
+QString rowPrefix(int sheetRow, const QString &cardNo)
+{
+    return QStringLiteral("第%1行（卡号%2）：").arg(sheetRow).arg(cardNo);
+}
+
+} // namespace
+
+QStringList cardColumns() { return {CardNo, Amount, Phone, Unit, Name, Sex, Password, Remark}; }
+QStringList rechargeColumns() { return {CardNo, Amount}; }
+
+Checked<NewCardRow> newCardRows(const Sheet &sheet)
+{
+    const QStringList names = cardColumns();
+    const QVector<int> at = requireColumns(sheet, names, CardTemplate);
+    Checked<NewCardRow> out;
+    out.rows.reserve(sheet.rows.size());
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const auto cell = [&](int i) -> const Cell & { return sheet.cell(r, at[i]); };
+        NewCardRow row;
+        row.sheetRow = Sheet::sheetRow(r);
+        row.cardNo = text::Trim(cell(0).text);
+        if (row.cardNo.isEmpty())
+            continue;   // never a card without a number
+        for (int i = 0; i < names.size(); ++i) {
+            if (cell(i).isError())
+                out.problems.append({row.sheetRow, names[i], errorReason(cell(i))});
+            else if (i == 0 && !wholeNumberOrText(cell(0)))
+                out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(cell(0).text))});
+            else if (i == 1)
+                readAmount(cell(1), row.sheetRow, row.amount, out.problems);
+            else if (i == 2 && !wholeNumberOrText(cell(2)))
+                out.problems.append({row.sheetRow, Phone, notWholeReason(shown(cell(2).text))});
+            else if (i == 6 && !wholeNumberOrText(cell(6)))
+                out.problems.append({row.sheetRow, Password, notWholeReason(QStringLiteral("密码"))});   // never its value
+        }
+        if (cell(0).isError())
+            continue;   // no number to look up: the refusal names the cell
+        row.phone = text::Trim(cell(2).text);
+        row.unit = cell(3).text;
+        row.name = cell(4).text;
+        row.sex = cell(5).text;
+        row.password = text::Trim(cell(6).text);
+        row.remark = cell(7).text;
+        out.rows.append(std::move(row));
+    }
+    return out;
+}
+
+Checked<RechargeRow> rechargeRows(const Sheet &sheet)
+{
+    const QVector<int> at = requireColumns(sheet, rechargeColumns(), RechargeTemplate);
+    Checked<RechargeRow> out;
+    out.rows.reserve(sheet.rows.size());
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const Cell &number = sheet.cell(r, at[0]);
+        const Cell &amount = sheet.cell(r, at[1]);
+        RechargeRow row;
+        row.sheetRow = Sheet::sheetRow(r);
+        row.cardNo = text::Trim(number.text);
+        if (row.cardNo.isEmpty()) {
+            // Its money would go on no card.
+            if (amount.isError())
+                out.problems.append({row.sheetRow, Amount, errorReason(amount)});
+            else if (!text::Trim(amount.text).isEmpty())
+                out.problems.append({row.sheetRow, CardNo, QStringLiteral("有充值金额，但没有卡号")});
+            continue;
+        }
+        if (number.isError())
+            out.problems.append({row.sheetRow, CardNo, errorReason(number)});
+        else if (!wholeNumberOrText(number))
+            out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(number.text))});
+        if (amount.isError())
+            out.problems.append({row.sheetRow, Amount, errorReason(amount)});
+        else
+            readAmount(amount, row.sheetRow, row.amount, out.problems);
+        if (!number.isError())   // no number to look up: the refusal names the cell
+            out.rows.append(std::move(row));
+    }
+    return out;
+}
+
+QStringList doubledNumbers(const QVector<NewCardRow> &rows)
+{
+    QHash<QString, int> seen;
+    QSet<QString> listed;
+    QStringList doubled;
+    for (const NewCardRow &r : rows)
+        ++seen[key(r.cardNo)];
+    for (const NewCardRow &r : rows) {
+        const QString k = key(r.cardNo);
+        if (seen.value(k) > 1 && !listed.contains(k)) {
+            listed.insert(k);
+            doubled << r.cardNo;
+        }
+    }
+    return doubled;
+}
+
+QStringList issuedNumbers(Connection &c, const QVector<NewCardRow> &rows)
+{
+    QStringList issued;
+    for (const NewCardRow &r : rows) {
+        if (card_table::exists(c, r.cardNo))
+            issued << r.cardNo;
+    }
+    return issued;
+}
+
+QStringList unknownNumbers(Connection &c, const QVector<RechargeRow> &rows)
+{
+    QSet<QString> listed;
+    QStringList unknown;
+    for (const RechargeRow &r : rows) {
+        const QString k = key(r.cardNo);
+        if (listed.contains(k) || card_table::exists(c, r.cardNo))
+            continue;
+        listed.insert(k);
+        unknown << r.cardNo;
+    }
+    return unknown;
+}
+
+void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &date, const card_operations::Stamp &stamp)
+{
+    using namespace card_operations;
+    for (const NewCardRow &r : rows) {
+        // The card keeps the sheet's texts; its records carry them trimmed, without a remark.
+        const NewCard card{r.cardNo, Holder{r.name, r.sex, r.phone, r.unit, r.remark}, r.password, r.amount, r.amount, date};
+        const NewCardBooking booking{
+            date, true,
+            Holder{text::Trim(r.name), text::Trim(r.sex), r.phone, text::Trim(r.unit), QString()}};
+        try {
+            in_transaction::issueNewCard(c, card, stamp, booking);
+        } catch (const Refusal &e) {
+            throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
+        }
+    }
+}
+
+void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate &date,
+                   const card_operations::Stamp &stamp)
+{
+    using namespace card_operations;
+    for (const RechargeRow &r : rows) {
+        Recharge recharge{r.cardNo, Holder{}, r.amount, r.amount, date};
+        recharge.keepHolder = true;
+        try {
+            in_transaction::recharge(c, recharge, stamp);
+        } catch (const Refusal &e) {
+            throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
+        }
+    }
+}
+
+QString numberList(const QStringList &numbers) { return text::shortList(numbers, QStringLiteral("。"), Listed); }
+
+QString problemText(const QVector<Problem> &problems)
+{
+    QString s = QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：");
+    for (int i = 0; i < problems.size() && i < Listed; ++i) {
+        const Problem &p = problems[i];
+        s += QStringLiteral("\n第%1行“%2”列：%3").arg(p.sheetRow).arg(p.column, p.reason);
+    }
+    if (problems.size() > Listed)
+        s += QStringLiteral("\n……另有%1处错误未列出。").arg(problems.size() - Listed);
+    return s;
+}
+
+} // namespace card_sheets

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/sms/gateway_error.h"
+#include "core/sms/service_description.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace sms {
+
+// Where the gateway's service description is read, below the gateway's address.
+inline const QString DescriptionPath = QStringLiteral("/mms/services/info");
+inline const QString DescriptionQuery = QStringLiteral("wsdl");
+
+// The gateway's base address ("http://host[:port]"): the environment variable
+// QUENBY_SMS_GATEWAY when set, else the build's default.
+QString gatewayAddress();
+
+// Time limits of every call, shared by the whole program: connecting (and any
+// stall without data), and the whole call including the service description.
+struct Deadlines {
+    int connectMs = 10000;
+    int callMs = 10000;
+};
+Deadlines deadlines();
+void setDeadlines(Deadlines d);   // tests shorten them
+
+// What the program does for as long as a call waits: the windows take no input
+// meanwhile. The user interface hands it in; by default a call waits plainly.
+class WaitScope {
+public:
+    virtual ~WaitScope() = default;
+};
+using WaitScopeFactory = std::function<std::unique_ptr<WaitScope>()>;
+void setWaitScope(WaitScopeFactory factory);
+
+// The client of the gateway's web service. Each call is synchronous: it waits
+// in a local event loop with the operator's input dropped, until the answer,
+// an error or the deadline. The service description is read on the first call
+// and kept while the gateway address stays the same.
+class GatewayClient : public QObject {
+    Q_OBJECT
+public:
+    explicit GatewayClient(QObject *parent = nullptr);
+
+    // Calls an operation with in0, in1, ... and gives the text of `out`.
+    // Throws GatewayError on every failure.
+    QString call(const QString &operation, const QStringList &params);
+
+    QString getbalance(const QString &account, const QString &password);
+    QString sendSMS(const QStringList &params);   // in0 .. in9
+
+private:
+    struct HttpAnswer {
+        int status = 0;
+        QByteArray body;
+    };
+    HttpAnswer transfer(const QUrl &url, const QByteArray *post, const QString &soapAction, qint64 deadlineMs);
+    const ServiceDescription &description(const QUrl &base, qint64 deadlineMs);
+
+    QNetworkAccessManager *network_;
+    std::optional<ServiceDescription> description_;
+    QUrl descriptionBase_;
+};
+
+} // namespace sms

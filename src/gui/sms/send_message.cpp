@@ -1,0 +1,31 @@
+#include "gui/sms/send_message.h"
+
+#include "core/base/text.h"
+#include "core/data/data_module.h"
+#include "gui/sms/tduanxin.h"
+
+#include <QLineEdit>
+
+namespace sms {
+
+bool SendToNumbers(const QString &numbers, const QString &text)
+{
+    if (!duanxin || !DM1)
+        return false;
+    try {
+        DM1->ADOall->close();
+        const auto s = sms_settings_table::read(DM1->db());
+        duanxin->Edit1->setText(text::Trim(s.account));
+        duanxin->edit2->setText(text::Trim(s.password));
+        duanxin->Edit3->setText(numbers);
+        duanxin->Edit4->setText(text);
+        duanxin->ComposeSmsTail(s);
+        duanxin->Button1Click();
+        return true;
+    } catch (...) {
+        // A message that can't go out never stops the operation that sent it.
+        return false;
+    }
+}
+
+} // namespace sms

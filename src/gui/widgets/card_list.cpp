@@ -1,0 +1,17 @@
+#include "gui/widgets/card_list.h"
+
+#include "core/data/data_module.h"
+#include "core/data/query.h"
+#include "gui/widgets/guard.h"
+
+namespace cards {
+
+void rerunCardList()
+{
+    Query *q = DM1->ADOQuery5;
+    if (q->sql().isEmpty())
+        return;   // the card file hasn't run its list yet
+    ui::guard([q] { q->reopen(); });
+}
+
+} // namespace cards

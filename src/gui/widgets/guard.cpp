@@ -1,0 +1,37 @@
+#include "gui/widgets/guard.h"
+
+#include "core/base/error.h"
+#include "core/data/db_error.h"
+#include "gui/widgets/application.h"
+#include "gui/widgets/message_box.h"
+
+namespace ui {
+
+namespace {
+// The database file is gone under the open connection: the program ends as when it
+// can't connect at start, without the exit question or the closing steps.
+void databaseGone()
+{
+    message(activeWindow(), QStringLiteral("错误"), QStringLiteral("无法连接到指定的数据库！请重试！"), Icon::Error);
+    Application::endProgram();
+}
+} // namespace
+
+bool guard(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const DatabaseGone &) {
+        databaseGone();
+    } catch (const Error &e) {
+        applicationError(activeWindow(), e.message());
+    } catch (const std::exception &e) {
+        applicationError(activeWindow(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        applicationError(activeWindow(), QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,118 @@
+#include "gui/widgets/input_block.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace ui {
+namespace {
+int activeBlocks = 0;
+QList<std::shared_ptr<QEvent>> &heldKeys()
+{
+    static QList<std::shared_ptr<QEvent>> keys;
+    return keys;
+}
+
+// Types the held keys once no call is waiting any more: a flush that runs inside
+// a later call's wait leaves them for that call's end.
+void flushHeldKeys()
+{
+    if (activeBlocks > 0 || heldKeys().isEmpty())
+        return;
+    const auto keys = std::exchange(heldKeys(), {});
+    for (const auto &key : keys) {
+        if (QObject *target = QGuiApplication::focusObject())
+            QCoreApplication::sendEvent(target, key.get());
+    }
+}
+QPointer<QWidget> passButton;
+bool passPressed = false;   // the button took a press: its release goes to it wherever it happens
+
+// Whether a click belongs to the pass button: the window's own event where it
+// lies on the button, then Qt's delivery of it to the button itself.
+bool passes(QObject *watched, QEvent *event)
+{
+    QWidget *button = passButton;
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    if (watched->isWidgetType())
+        return watched == button || button->isAncestorOf(static_cast<QWidget *>(watched));
+    if (!watched->isWindowType() || static_cast<QWindow *>(watched) != button->window()->windowHandle())
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && std::exchange(passPressed, false))
+        return true;
+    const QPointF at = static_cast<QMouseEvent *>(event)->position();
+    const bool onButton = button->rect().contains(button->mapFrom(button->window(), at.toPoint()));
+    if (onButton && event->type() != QEvent::MouseButtonRelease)
+        passPressed = true;
+    return onButton;
+}
+} // namespace
+
+InputPass::InputPass(QWidget *button) : before_(passButton)
+{
+    passButton = button;
+    passPressed = false;
+}
+
+InputPass::~InputPass()
+{
+    passButton = before_;
+    passPressed = false;
+}
+
+UserInputBlock::UserInputBlock()
+{
+    ++activeBlocks;
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+UserInputBlock::~UserInputBlock()
+{
+    --activeBlocks;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    app->removeEventFilter(this);
+    if (activeBlocks == 0 && !heldKeys().isEmpty())
+        QMetaObject::invokeMethod(app, &flushHeldKeys, Qt::QueuedConnection);
+}
+
+bool UserInputBlock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        heldKeys().append(std::shared_ptr<QEvent>(event->clone()));
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return !passes(watched, event);
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

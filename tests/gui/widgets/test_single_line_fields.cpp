@@ -1,0 +1,124 @@
+#include "gui/access/loginform.h"
+#include "gui/access/txinzengcaozuorenyuan.h"
+#include "gui/cards/tkamimaxiugai.h"
+#include "gui/cards/tpiliangfaka.h"
+#include "core/data/card_table.h"
+#include "core/data/data_module.h"
+#include "support/builders.h"
+#include "support/table_rows.h"
+#include "support/window_fixture.h"
+#include "gui/transactions/txinzengka.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+// Everything the program stores about cards and operators.
+QString stored() { return businessSnapshot() + QString::number(tableRows(QStringLiteral("操作员")).size()); }
+
+QLineEdit *editOf(QWidget *window, const QString &name)
+{
+    QWidget *w = window->findChild<QWidget *>(name);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
+void pasteInto(QLineEdit *field, const QString &clip)
+{
+    QApplication::clipboard()->setText(clip);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();   // the box follows the refused edit
+}
+} // namespace
+
+// A line break pasted into the program's single-line fields is refused with a box
+// naming the field; saving then stores nothing of it.
+class SingleLineFieldsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pastedLineBreaksAreRefusedInTheWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("new card: card number") << "new card" << "Edit1" << "BitBtn1" << "卡号";
+        QTest::newRow("new card: card password") << "new card" << "Edit5" << "BitBtn1" << "密码";
+        QTest::newRow("batch issue: prefix") << "batch issue" << "Edit1" << "BitBtn1" << "卡号前缀";
+        QTest::newRow("card password change: new password")
+            << "card password" << "Edit3" << "BitBtn1" << "新密码";
+        QTest::newRow("new operator: code") << "new operator" << "Edit1" << "BitBtn1" << "编号";
+        QTest::newRow("login: operator code") << "login" << "cbusername" << "button1" << "操作员编号";
+    }
+    void pastedLineBreaksAreRefusedInTheWindows()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, save);
+        QFETCH(QString, caption);
+        ProgramRun run;
+        std::unique_ptr<QWidget> owned;
+        QWidget *w = nullptr;
+        if (window == QLatin1String("new card")) {
+            w = xinzengka;
+        } else if (window == QLatin1String("batch issue")) {
+            w = piliangfaka;
+        } else if (window == QLatin1String("card password")) {
+            owned = std::make_unique<Tkamimaxiugai>();
+        } else if (window == QLatin1String("new operator")) {
+            owned = std::make_unique<Txinzengcaozuorenyuan>();
+        } else {
+            owned = std::make_unique<Tloginform>();
+        }
+        if (owned)
+            w = owned.get();
+        ProgramRun::showActive(w);
+        if (window == QLatin1String("card password")) {
+            // A card swiped first: its passwords are what the window changes.
+            build::card({.no = QStringLiteral("C1"), .balance = "10"});
+            auto *number = editOf(w, QStringLiteral("Edit1"));
+            number->setFocus();
+            QTest::keyClicks(number, QStringLiteral("C1"));
+            QTest::keyClick(number, Qt::Key_Return);
+        }
+        const QString before = stored();
+
+        QLineEdit *edit = editOf(w, field);
+        QVERIFY(edit);
+        const QString held = edit->text();
+        pasteInto(edit, QStringLiteral("12\n34"));
+        QCOMPARE(edit->text(), held);
+        QCOMPARE(run.script.texts(), QStringList{QStringLiteral("“%1”不能含有换行符或控制字符！").arg(caption)});
+        QCOMPARE(run.script.messages().first().title, QStringLiteral("提示"));
+        QCOMPARE(run.script.messages().first().icon, ui::Icon::Error);
+
+        w->findChild<QPushButton *>(save)->click();
+        QCOMPARE(stored(), before);
+    }
+
+    // What the field held before the refused paste is what the save stores.
+    void aNewCardKeepsTheNumberTypedBeforeARefusedPaste()
+    {
+        WindowFixture<Txinzengka> f(xinzengka, QStringLiteral("0002"));
+        Txinzengka *d = f.window;
+        d->Edit1->setFocus();
+        QTest::keyClicks(d->Edit1, QStringLiteral("N1"));
+        pasteInto(d->Edit1, QStringLiteral("\r\n"));
+        QTest::keyClick(d->Edit1, Qt::Key_Return);
+        d->Edit3->setFocus();
+        QTest::keyClicks(d->Edit3, QStringLiteral("100"));
+        QTest::keyClick(d->Edit3, Qt::Key_Return);
+        d->BitBtn1->click();
+        QCOMPARE(f.script.texts(), (QStringList{"“卡号”不能含有换行符或控制字符！", "新增储值卡成功！"}));
+        QVERIFY(card_table::find(DM1->db(), QStringLiteral("N1")));
+    }
+};
+
+QTEST_MAIN(SingleLineFieldsTest)
+#include "test_single_line_fields.moc"
