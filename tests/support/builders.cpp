@@ -42,13 +42,14 @@ void operatorAccount(const QString &code, const QList<Permission> &rights, const
 
 QList<Permission> allRights() { return QList<Permission>(AllPermissions.begin(), AllPermissions.end()); }
 
-void failingStatements(const QString &table, const QString &kind, const QString &message)
+void failingStatements(const QString &table, const QString &kind, const QString &message, const QString &when)
 {
     // Names come from the test itself, never from input; a trigger can't take parameters.
     static int n = 0;
-    Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER failing_%1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + when;
+    Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER failing_%1 BEFORE %2 ON %3%4 BEGIN SELECT RAISE(ABORT, '%5'); END")
                                .arg(++n)
-                               .arg(kind, table, message));
+                               .arg(kind, table, condition, message));
 }
 
 } // namespace build

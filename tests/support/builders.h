@@ -19,10 +19,10 @@ struct CardSpec {
     const char *balance = "0";
     QString name = QStringLiteral("张三");
     QString sex = QStringLiteral("男");
-    QString phone;
+    QString phone{};
     QString unit = QStringLiteral("一厂");
-    QString password;
-    QString remark;
+    QString password{};
+    QString remark{};
     QDate issued = QDate(2024, 1, 2);
 };
 // Inserts the card; gives its id.
@@ -35,8 +35,9 @@ void operatorAccount(const QString &code, const QList<Permission> &rights = {},
 QList<Permission> allRights();
 
 // From now on every statement of that kind (INSERT, UPDATE or DELETE) on table
-// fails with message, as a full disk would.
+// fails with message, as a full disk would; with a condition on NEW or OLD, only
+// the statements that meet it.
 void failingStatements(const QString &table, const QString &kind = QStringLiteral("INSERT"),
-                       const QString &message = QStringLiteral("disk full"));
+                       const QString &message = QStringLiteral("disk full"), const QString &when = QString());
 
 } // namespace build

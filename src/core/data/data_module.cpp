@@ -12,7 +12,6 @@ TDM1::TDM1(QObject *parent)
         q->setObjectName(QString::fromLatin1(name));
         return q;
     };
-    ADOall = make("ADOall");
     ADOQuery5 = make("ADOQuery5");
     ADOQuery6 = make("ADOQuery6");
     ADOQuery7 = make("ADOQuery7");
@@ -22,8 +21,6 @@ TDM1::TDM1(QObject *parent)
     ADOQuery14 = make("ADOQuery14");
     ADOQuery15 = make("ADOQuery15");
     ADOQuery54 = make("ADOQuery54");
-    ADO123 = make("ADO123");
-    ADOQuery28 = make("ADOQuery28");
     if (!DM1)
         DM1 = this;
 }

@@ -7,6 +7,8 @@
 
 // The data module: the program's one connection and the named queries that
 // grids of particular windows bind to. Created first, lives for the whole run.
+// The statements of each table (card_table, ledger_table, ...) stand where the
+// scratch query and the per-row lookups were: they run on db() directly.
 class TDM1 : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,6 @@ public:
     Connection &db() { return *ADOConnection1; }
 
     Connection *ADOConnection1;
-    Query *ADOall;       // scratch query: its result holds only until the next use
     Query *ADOQuery5;    // card file list; its current row is the card acted on
     Query *ADOQuery6;    // collection report: per-operator summary
     Query *ADOQuery7;    // recharge records
@@ -28,8 +29,6 @@ public:
     Query *ADOQuery14;   // collection report: total
     Query *ADOQuery15;   // batch deletion list
     Query *ADOQuery54;   // SMS recipient list
-    Query *ADO123;       // per-row card lookups
-    Query *ADOQuery28;   // re-reads one card for the SMS text
 };
 
 extern TDM1 *DM1;

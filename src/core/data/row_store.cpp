@@ -125,10 +125,10 @@ qint64 RowStore::store(Column &c, const char *data, qsizetype size, bool share)
     } else if (size_t(c.sharedCount) * 2 > c.shared.size()) {
         std::vector<qint64> old(c.shared.size() * 2, -1);
         old.swap(c.shared);
-        for (qint64 p : old) {
-            if (p >= 0) {
-                const QByteArrayView t = textAt(c, p);
-                c.shared[size_t(findShared(c, t, qHash(t)))] = p;
+        for (qint64 kept : old) {
+            if (kept >= 0) {
+                const QByteArrayView t = textAt(c, kept);
+                c.shared[size_t(findShared(c, t, qHash(t)))] = kept;
             }
         }
     }

@@ -6,7 +6,7 @@
 // A statement put together from fixed pieces, with the values bound to its "?"s in order.
 struct Statement {
     QString sql;
-    QVariantList params;
+    QVariantList params{};
 
     // Each piece starts on a line of its own, so pieces never run into each other.
     Statement &append(const QString &piece, const QVariantList &values = {})

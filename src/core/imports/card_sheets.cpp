@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/data/card_table.h"
+#include "core/data/connection.h"
 #include "core/ledger/card_operations.h"
 
 #include <QSet>
@@ -201,6 +202,7 @@ QStringList unknownNumbers(Connection &c, const QVector<RechargeRow> &rows)
 void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &date, const card_operations::Stamp &stamp)
 {
     using namespace card_operations;
+    Transaction t(c);
     for (const NewCardRow &r : rows) {
         // The card keeps the sheet's texts; its records carry them trimmed, without a remark.
         const NewCard card{r.cardNo, Holder{r.name, r.sex, r.phone, r.unit, r.remark}, r.password, r.amount, r.amount, date};
@@ -213,12 +215,14 @@ void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &dat
             throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
         }
     }
+    t.commit();
 }
 
 void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate &date,
                    const card_operations::Stamp &stamp)
 {
     using namespace card_operations;
+    Transaction t(c);
     for (const RechargeRow &r : rows) {
         Recharge recharge{r.cardNo, Holder{}, r.amount, r.amount, date};
         recharge.keepHolder = true;
@@ -228,6 +232,7 @@ void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate 
             throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
         }
     }
+    t.commit();
 }
 
 QString numberList(const QStringList &numbers) { return text::shortList(numbers, QStringLiteral("。"), Listed); }

@@ -15,7 +15,7 @@ struct Stamp;
 
 // The two worksheet imports: new cards from a sheet laid out like "储值卡档案.xls",
 // recharges from one laid out like "储值卡批量充值.xls". Everything is checked
-// before anything is written; the writes run inside the caller's transaction.
+// before anything is written; each import writes all its rows in one transaction.
 namespace card_sheets {
 
 inline const QString CardTemplate = QStringLiteral("储值卡档案.xls");
@@ -64,11 +64,11 @@ QStringList doubledNumbers(const QVector<NewCardRow> &rows);
 QStringList issuedNumbers(Connection &c, const QVector<NewCardRow> &rows);
 QStringList unknownNumbers(Connection &c, const QVector<RechargeRow> &rows);
 
-// Inside the caller's transaction: one card with its collection and ledger rows
-// per sheet row, all dated date. A refusal names the row.
+// In one transaction: one card with its collection and ledger rows per sheet row,
+// all dated date; a failure writes nothing. A refusal names the row.
 void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &date, const card_operations::Stamp &stamp);
-// Inside the caller's transaction: one recharge per sheet row (a number on two rows
-// is recharged twice), the records dated date and carrying the card's own holder data.
+// In one transaction: one recharge per sheet row (a number on two rows is recharged
+// twice), the records dated date and carrying the card's own holder data.
 void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate &date,
                    const card_operations::Stamp &stamp);
 

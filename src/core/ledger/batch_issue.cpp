@@ -3,6 +3,7 @@
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/ledger_table.h"
+#include "core/data/connection.h"
 #include "core/ledger/card_operations.h"
 
 namespace batch_issue {
@@ -93,6 +94,7 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
         throw Refusal(TotalOutOfRangeText);
     // One collection row for the whole run, below; each card books its ledger row on the picker's day.
     const NewCardBooking booking{cards.issueDate, false, std::nullopt};
+    Transaction t(c);
     for (qint64 k = 0; k < run.count; ++k) {
         const QString no = run.number(k);
         try {
@@ -114,6 +116,7 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
     row.category = ledger_table::category::NewCard;
     row.handler = stamp.handler;
     ledger_table::insert(c, row);
+    t.commit();
 }
 
 } // namespace batch_issue

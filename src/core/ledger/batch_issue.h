@@ -60,8 +60,8 @@ struct Cards {
     QDate issueDate;       // cards and ledger rows; the collection row is dated today
 };
 
-// Inside the caller's transaction: every card with its ledger row, then one
-// collection row for the run. A refusal names the card.
+// In one transaction: every card with its ledger row, then one collection row
+// for the run; a failure writes nothing. A refusal names the card.
 void issue(Connection &c, const Run &run, const card_operations::Holder &holder, const Cards &cards,
            const card_operations::Stamp &stamp);
 

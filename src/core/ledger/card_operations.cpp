@@ -4,6 +4,8 @@
 #include "core/base/text.h"
 #include "core/data/ledger_table.h"
 
+#include <stdexcept>
+
 namespace card_operations {
 namespace {
 using ledger_table::CollectionRow;
@@ -63,6 +65,16 @@ Stamp Stamp::now(const QString &handler)
 
 namespace in_transaction {
 
+namespace {
+// Each body writes rows that only stand together: outside a transaction a failure
+// would leave some of them written.
+void requireTransaction(const Connection &c)
+{
+    if (!c.inTransaction())
+        throw std::logic_error("a card operation's body ran outside a transaction");
+}
+} // namespace
+
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
     issueNewCard(c, n, s, NewCardBooking{s.today, true, std::nullopt});
@@ -70,6 +82,7 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCardBooking &b)
 {
+    requireTransaction(c);
     if (card_table::exists(c, n.cardNo))
         throw Refused(DuplicateCardText);
     if (!n.firstRecharge.inRange() || !n.received.inRange())
@@ -94,6 +107,7 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCard
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
+    requireTransaction(c);
     const card_table::Card card = requireCard(c, r.cardNo);
     const auto after = Money::add(card.balance, r.recharge);
     if (!after || !r.recharge.inRange() || !r.received.inRange())
@@ -119,6 +133,7 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 
 card_table::Card removeCard(Connection &c, qint64 id)
 {
+    requireTransaction(c);
     const auto card = card_table::findById(c, id);
     if (!card)
         throw Refused(CardDeletedMeanwhileText);

@@ -137,7 +137,8 @@ enum class PasswordChange { Changed, NoCard, WrongOldPassword, NewPasswordsDiffe
 PasswordChange changePassword(Connection &c, const QString &cardNo, const QString &oldPassword,
                               const QString &newPassword, const QString &confirmation);
 
-// The same steps without a transaction of their own: the caller holds one.
+// The same steps without a transaction of their own, for a batch that holds one
+// for all its rows; run outside a transaction they refuse (std::logic_error).
 namespace in_transaction {
 void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
 void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp, const NewCardBooking &booking);

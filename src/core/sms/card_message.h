@@ -3,17 +3,25 @@
 #include "core/base/money.h"
 
 #include <QString>
+#include <functional>
+
+namespace sms {
+
+// How a text goes out: to one number or several joined by ",", the text without
+// the common tail. The windows install the program's SMS window as the sender;
+// it keeps the gateway's errors to itself and gives whether the gateway took the call.
+using Sender = std::function<bool(const QString &numbers, const QString &text)>;
+Sender &sender();
+
+} // namespace sms
 
 // The holder's message after a new card, a recharge or a purchase:
-// "尊敬的…！卡号…于<today><what><amount>元。余额…元。". Sent only when the sender's
-// switch is on and the phone is not empty; every error is swallowed, the saved
-// operation stands.
+// "尊敬的…！卡号…于<today><what><amount>元。余额…元。", with the balance the
+// committed operation left, as its transaction computed it. Sent only when the
+// sender's switch is on and the phone is not empty; the gateway's errors never
+// undo the saved operation.
 inline const QString MessageRecharged = QStringLiteral("充值");
 inline const QString MessageConsumed = QStringLiteral("消费");
 
-// With the balance read back from the database after the commit.
-void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
-                     const QString &what, const QString &amountText);
-// With the balance the committed operation left, as its transaction computed it.
 void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
                      const QString &what, const QString &amountText, Money balanceLeft);

@@ -89,7 +89,6 @@ void Tloginform::setLayoutTall(bool tall)
     button2->setGeometry(157, top, 75, 25);
 }
 
-QString Tloginform::CurrentOperator() const { return currentSession().code; }
 
 void Tloginform::FormShow()
 {

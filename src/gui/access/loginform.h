@@ -23,7 +23,6 @@ public:
     using AcceptHook = std::function<void(const QString &code, const operator_table::Flags &flags)>;
     void setAcceptHook(AcceptHook hook) { acceptHook_ = std::move(hook); }
 
-    QString CurrentOperator() const;
     int failedLoginCount() const { return FailedLoginCount; }
     bool tallLayout() const { return tall_; }
 

@@ -4,11 +4,9 @@
 #include "gui/access/permission_boxes.h"
 #include "gui/access/permissions.h"
 #include "gui/access/txiugaicaozuoyuan.h"
-#include "gui/access/txinzengcaozuorenyuan.h"
 #include "core/base/text.h"
 #include "core/data/data_module.h"
 #include "core/data/operator_table.h"
-#include "gui/mainwindow/tmain.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/form.h"
@@ -150,7 +148,17 @@ void Tcaozuorenyuan::AdvStringGrid1ContextPopup(const QPoint &pos)
     PopupMenu1->popup(AdvStringGrid1->viewport()->mapToGlobal(pos));
 }
 
-void Tcaozuorenyuan::BitBtn1Click() { MAIN->openChild<Txinzengcaozuorenyuan>(QStringLiteral("新增操作人员")); }
+std::function<void()> &Tcaozuorenyuan::newOperatorWindow()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+void Tcaozuorenyuan::BitBtn1Click()
+{
+    if (newOperatorWindow())
+        newOperatorWindow()();
+}
 
 void Tcaozuorenyuan::BitBtn2Click()
 {

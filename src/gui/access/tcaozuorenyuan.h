@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class DataGrid;
@@ -23,6 +24,8 @@ public:
 
     // Every open list shows the operators anew (after an operator was added elsewhere).
     static void reloadOpenLists();
+    // Opens "新增操作人员" as a child of the main window (wired by the owner of the long-lived windows).
+    static std::function<void()> &newOperatorWindow();
 
     QGroupBox *GroupBox1;
     DataGrid *AdvStringGrid1;

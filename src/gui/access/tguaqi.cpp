@@ -49,7 +49,6 @@ void Tguaqi::BitBtn2Click() { done(Rejected); }
 
 void Tguaqi::BitBtn1Click()
 {
-    locked_ = true;
     BitBtn3->show();
     Edit1->show();
     Label1->show();

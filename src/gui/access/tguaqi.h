@@ -14,7 +14,6 @@ class Tguaqi : public QDialog {
 public:
     explicit Tguaqi(QWidget *parent = nullptr);
 
-    bool isLocked() const { return locked_; }
 
     QGroupBox *GroupBox1;
     QLabel *Label1;
@@ -33,7 +32,4 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-
-private:
-    bool locked_ = false;
 };

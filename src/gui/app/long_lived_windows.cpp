@@ -1,6 +1,9 @@
 #include "gui/app/long_lived_windows.h"
 
+#include "gui/access/tcaozuorenyuan.h"
+#include "gui/access/txinzengcaozuorenyuan.h"
 #include "gui/access/txiugaicaozuoyuan.h"
+#include "gui/mainwindow/tmain.h"
 #include "gui/cards/tkaxiugai.h"
 #include "gui/cards/tpiliangfaka.h"
 #include "gui/cards/tpiliangshanchu.h"
@@ -10,7 +13,9 @@
 #include "gui/import/tgongzuobiao.h"
 #include "gui/mainwindow/tbeifentishi.h"
 #include "gui/mainwindow/tguanyu.h"
+#include "core/sms/card_message.h"
 #include "gui/sms/card_file_messages.h"
+#include "gui/sms/send_message.h"
 #include "gui/sms/tduanxin.h"
 #include "gui/sms/tduanxinhuiyuan.h"
 #include "gui/sms/tduanxinneirong.h"
@@ -57,12 +62,16 @@ LongLivedWindows::LongLivedWindows()
     wireHooks();
 }
 
+template <class Hook>
+void LongLivedWindows::wire(Hook &hook, Hook value)
+{
+    undo_.push_back([&hook, before = hook] { hook = before; });
+    hook = std::move(value);
+}
+
 void LongLivedWindows::wireHooks()
 {
-    const Txinkafafang::Dialogs before = Txinkafafang::dialogs();
-    undo_.push_back([before] { Txinkafafang::dialogs() = before; });
-
-    Txinkafafang::Dialogs &card = Txinkafafang::dialogs();
+    Txinkafafang::Dialogs card;
     card.newCard = [] { ui::showModal(xinzengka); };
     card.batchIssue = [] { ui::showModal(piliangfaka); };
     card.import = [] { ui::showModal(daoru); };
@@ -74,6 +83,27 @@ void LongLivedWindows::wireHooks()
     card.smsSingle = &sms::SendSingleMessage;
     card.smsGroup = &sms::SendGroupMessage;
     card.smsReminder = &sms::SendReminderMessage;
+    wire(Txinkafafang::dialogs(), card);
+    wire(sms::sender(), sms::Sender(&sms::SendToNumbers));
+
+    wire(Tchongzhi::batchRechargeDialog(), std::function<void()>([] { ui::showModal(daoru1); }));
+    // The main window is made before these dialogs and goes after them; tests may have none.
+    wire(Tcaozuorenyuan::newOperatorWindow(), std::function<void()>([] {
+             if (MAIN)
+                 MAIN->openChild<Txinzengcaozuorenyuan>(QStringLiteral("新增操作人员"));
+         }));
+    Tdayinshezhi::MainWindowHooks shown;
+    shown.shop = [](const QString &name, const QString &slogan) {
+        if (MAIN) {
+            MAIN->setShopName(name);
+            MAIN->setSlogan(slogan);
+        }
+    };
+    shown.background = [](const QString &picture) {
+        if (MAIN)
+            MAIN->loadBackground(picture);
+    };
+    wire(Tdayinshezhi::mainWindow(), shown);
 }
 
 LongLivedWindows::~LongLivedWindows()

@@ -18,6 +18,9 @@ private:
     template <class T>
     void create(T *&global);
     void wireHooks();
+    // Sets a hook for this run; destruction puts back what was there before.
+    template <class Hook>
+    void wire(Hook &hook, Hook value);
 
     std::vector<std::function<void()>> undo_;   // run last to first
 };

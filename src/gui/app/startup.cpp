@@ -27,7 +27,5 @@ int RunApplication(int argc, char **argv)
         LongLivedWindows dialogs;
         rc = app.exec();
     }
-    main.reset();
-    MAIN = nullptr;
     return rc;
 }

@@ -222,9 +222,7 @@ void Tpiliangfaka::BitBtn1Click()
                                          Memo1->toPlainText()};
     const batch_issue::Cards cards{Edit10->text(), *firstRecharge, *received, DateTimePicker1->date()};
     try {
-        Transaction t(DM1->db());
         batch_issue::issue(DM1->db(), run, holder, cards, card_operations::Stamp::now(currentOperator()));
-        t.commit();
     } catch (const Refusal &e) {
         Edit4->clear();
         return refuse(e.message(), Edit4);

@@ -4,7 +4,6 @@
 #include "gui/widgets/card_list.h"
 #include "core/base/app_paths.h"
 #include "core/base/text.h"
-#include "core/data/connection.h"
 #include "core/data/data_module.h"
 #include "core/imports/card_sheets.h"
 #include "gui/import/tgongzuobiao.h"
@@ -161,15 +160,6 @@ void Tdaoru::Label4Click() { QDesktopServices::openUrl(QUrl::fromLocalFile(app_p
 
 void Tdaoru::BitBtn2Click() { close(); }
 
-void Tdaoru::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    QDialog::closeEvent(event);
-}
-
-// The workbook is read whole and closed again within each import, so closing
-// the dialog leaves no file open.
-void Tdaoru::FormClose() {}
 
 std::optional<worksheet::Sheet> Tdaoru::OpenWorksheet()
 {
@@ -213,10 +203,8 @@ void Tdaoru::importCards(const worksheet::Sheet &sheet)
         return refuse(card_sheets::problemText(checked.problems));
 
     try {
-        Transaction t(DM1->db());
         card_sheets::issueCards(DM1->db(), checked.rows, DateTimePicker1->date(),
                                 card_operations::Stamp::now(currentOperator()));
-        t.commit();
     } catch (const Refusal &e) {
         return refuse(e.message());
     }
@@ -236,10 +224,8 @@ void Tdaoru::rechargeCards(const worksheet::Sheet &sheet)
         return refuse(card_sheets::problemText(checked.problems));
 
     try {
-        Transaction t(DM1->db());
         card_sheets::rechargeCards(DM1->db(), checked.rows, DateTimePicker1->date(),
                                    card_operations::Stamp::now(currentOperator()));
-        t.commit();
     } catch (const Refusal &e) {
         return refuse(e.message());
     }

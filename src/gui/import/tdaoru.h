@@ -42,12 +42,10 @@ public slots:
     void Label4Click();
     void BitBtn1Click();
     void BitBtn2Click();
-    void FormClose();
 
 protected:
     enum class Kind { NewCards, Recharges };
     Tdaoru(Kind kind, QWidget *parent);
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The dialog's side of OpenWorksheet: the path and the sheet name from the

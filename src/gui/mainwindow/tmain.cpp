@@ -44,6 +44,15 @@ QMdiArea#mdiArea { background: #2f5383; }
 )";
 } // namespace
 
+TMAIN::~TMAIN()
+{
+    // The globals never outlive the windows they name.
+    if (loginform == login_.get())
+        loginform = nullptr;
+    if (MAIN == this)
+        MAIN = nullptr;
+}
+
 TMAIN::TMAIN(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MAIN"));
@@ -249,7 +258,8 @@ bool TMAIN::FormCreate()
     loadBackground(picture);
     setShopName(shop);
 
-    loginform = new Tloginform;
+    login_ = std::make_unique<Tloginform>();
+    loginform = login_.get();
     loginform->setAcceptHook([this](const QString &code, const operator_table::Flags &flags) { applyLogin(code, flags); });
     if (ui::showModal(loginform) != QDialog::Accepted)
         return false;

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <memory>
 
 class ClockLabel;
 class Marquee;
@@ -12,12 +13,14 @@ class QLabel;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
+class Tloginform;
 
 // The MDI main window: menus, toolbar, status bar and the shop's background.
 class TMAIN : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMAIN(QWidget *parent = nullptr);
+    ~TMAIN() override;
 
     // Connects, applies the settings, runs the login. False: the program ends.
     bool FormCreate();
@@ -120,6 +123,7 @@ private:
     void buildStatusBar();
 
     bool ending_ = false;
+    std::unique_ptr<Tloginform> login_;   // the login dialog of this run
 };
 
 extern TMAIN *MAIN;

@@ -38,12 +38,12 @@ public:
 private:
     struct Row {
         enum Kind { Centered, Rule, Field, Pair, Paragraph } kind;
-        Cell left;
-        Cell right;
+        Cell left{};
+        Cell right{};
         double leftStart = 0;
         double rightStart = 0;
-        QFont font;
-        QString text;
+        QFont font{};
+        QString text{};
     };
     double layoutRows(QPainter *painter, QPaintDevice *device) const;
 

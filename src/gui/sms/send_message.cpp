@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/data/data_module.h"
+#include "core/sms/gateway_error.h"
 #include "gui/sms/tduanxin.h"
 
 #include <QLineEdit>
@@ -13,7 +14,6 @@ bool SendToNumbers(const QString &numbers, const QString &text)
     if (!duanxin || !DM1)
         return false;
     try {
-        DM1->ADOall->close();
         const auto s = sms_settings_table::read(DM1->db());
         duanxin->Edit1->setText(text::Trim(s.account));
         duanxin->edit2->setText(text::Trim(s.password));
@@ -22,7 +22,7 @@ bool SendToNumbers(const QString &numbers, const QString &text)
         duanxin->ComposeSmsTail(s);
         duanxin->Button1Click();
         return true;
-    } catch (...) {
+    } catch (const GatewayError &) {
         // A message that can't go out never stops the operation that sent it.
         return false;
     }

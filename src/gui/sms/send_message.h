@@ -11,8 +11,8 @@ namespace sms {
 //   (service phone, WeChat id, 【signature】) into it, and sends.
 // `numbers` is one mobile number or several joined by "," (at most 100 a call).
 // `text` is the sender's own text, without the tail.
-// Every error (settings row, gateway down, deadline, SOAP fault) is swallowed:
-// nothing is shown or recorded. Gives whether the gateway took the call without
+// Every error of the gateway (down, deadline, SOAP fault) is swallowed: nothing
+// is shown or recorded. A database error leaves, to the handler's guard. Gives whether the gateway took the call without
 // an error (what it answered is not examined); only the recipient picker counts
 // it, the other senders go on as if the send succeeded.
 // The caller checks its own switch (充值发 / 消费发) and that the phone is not

@@ -252,7 +252,6 @@ void Tduanxin::BitBtn1Click()
         s.sendOnRecharge = CheckBox2->isChecked();
         s.servicePhone = Edit9->text();
         s.serviceWechat = Edit10->text();
-        DM1->ADOall->close();
         sms_settings_table::save(DM1->db(), s);
         ui::information(this, Title, QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！"));
     } catch (const DbError &) {
@@ -265,7 +264,6 @@ void Tduanxin::BitBtn1Click()
         Edit5->setText(QStringLiteral("-1"));
     if (text::Trim(Edit5->text()) == u"-1") {
         // The boxes keep the operator's choice; the table says the account can't send.
-        DM1->ADOall->close();
         sms_settings_table::switchOffAutomaticSending(DM1->db());
     }
 }

@@ -8,7 +8,6 @@
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
-#include "gui/import/tdaoru.h"
 #include "core/ledger/card_operations.h"
 #include "gui/transactions/card_search_panel.h"
 #include "gui/printing/receipt.h"
@@ -32,6 +31,12 @@
 #include <QVBoxLayout>
 
 Tchongzhi *chongzhi = nullptr;
+
+std::function<void()> &Tchongzhi::batchRechargeDialog()
+{
+    static std::function<void()> show;
+    return show;
+}
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -235,7 +240,8 @@ void Tchongzhi::SpeedButton2Click() { close(); }
 void Tchongzhi::SpeedButton3Click()
 {
     Edit1->clear();
-    ui::showModal(daoru1);
+    if (batchRechargeDialog())
+        batchRechargeDialog()();
 }
 
 void Tchongzhi::BitBtn4Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class CardSearchPanel;
 namespace card_table {
@@ -21,6 +22,9 @@ class Tchongzhi : public QDialog {
     Q_OBJECT
 public:
     explicit Tchongzhi(QWidget *parent = nullptr);
+
+    // Shows the batch recharge from a workbook (wired by the owner of the long-lived windows).
+    static std::function<void()> &batchRechargeDialog();
 
     QLabel *Label7;
     QLineEdit *Edit1;         // card number

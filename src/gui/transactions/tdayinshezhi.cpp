@@ -2,7 +2,6 @@
 
 #include "core/settings/settings.h"
 #include "core/base/text.h"
-#include "gui/mainwindow/tmain.h"
 #include "gui/printing/receipt_layout.h"
 #include "gui/printing/receipt_output.h"
 #include "gui/widgets/dialogs.h"
@@ -22,6 +21,12 @@
 #include <QSpinBox>
 
 Tdayinshezhi *dayinshezhi = nullptr;
+
+Tdayinshezhi::MainWindowHooks &Tdayinshezhi::mainWindow()
+{
+    static MainWindowHooks hooks;
+    return hooks;
+}
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -210,10 +215,8 @@ void Tdayinshezhi::BitBtn1Click()
         ui::error(this, Title, QStringLiteral("保存失败！"));
         return;
     }
-    if (MAIN) {
-        MAIN->setShopName(name);
-        MAIN->setSlogan(text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
-    }
+    if (mainWindow().shop)
+        mainWindow().shop(name, text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
     ui::information(this, Title, QStringLiteral("保存成功！"));
 }
 
@@ -248,8 +251,8 @@ void Tdayinshezhi::ApplyBackground()
     if (!fitsTheFile({{QStringLiteral("背景图片"), Edit4, Edit4->text()}}))
         return;
     settings::writeText(settings::key::Background, Edit4->text());
-    if (MAIN)
-        MAIN->loadBackground(Edit4->text());
+    if (mainWindow().background)
+        mainWindow().background(Edit4->text());
 }
 
 void Tdayinshezhi::BitBtn3Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,6 +19,14 @@ class Tdayinshezhi : public QDialog {
     Q_OBJECT
 public:
     explicit Tdayinshezhi(QWidget *parent = nullptr);
+
+    // What the main window shows of these settings, told after each change
+    // (wired by the owner of the long-lived windows).
+    struct MainWindowHooks {
+        std::function<void(const QString &name, const QString &slogan)> shop;
+        std::function<void(const QString &picture)> background;
+    };
+    static MainWindowHooks &mainWindow();
 
     QLabel *Label1;
     QLineEdit *Edit1;

@@ -60,7 +60,6 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget *parent) : QDialog(parent)
 
 int Thuiyuancanshu::radioGroup1Index() const { return group1_->checkedId(); }
 int Thuiyuancanshu::radioGroup2Index() const { return group2_->checkedId(); }
-void Thuiyuancanshu::setRadioGroup1Index(int i) { group1_->button(i)->setChecked(true); }
 
 void Thuiyuancanshu::FormShow()
 {

@@ -17,7 +17,6 @@ public:
     // Index of the chosen item, as the radio groups number them.
     int radioGroup1Index() const;
     int radioGroup2Index() const;
-    void setRadioGroup1Index(int i);
 
     QGroupBox *RadioGroup1;
     QRadioButton *RadioGroup1Item0;

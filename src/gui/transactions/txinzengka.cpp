@@ -240,7 +240,7 @@ void Txinzengka::BitBtn1Click()
     ui::success(this, QStringLiteral("新增储值卡成功！"));
     cards::rerunCardList();
 
-    SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text());
+    SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text(), *firstRecharge);
 
     ReceiptData data;
     data.shopName = Edit7->text();

@@ -20,7 +20,7 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignCenter;
     Kind kind = Kind::Text;
     Footer footer = Footer::None;
-    QString footerText;                          // for Footer::Text
+    QString footerText{};                        // for Footer::Text
 };
 
 // The read-only list of every window, bound to one query of the data module.

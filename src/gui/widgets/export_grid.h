@@ -12,7 +12,7 @@ class QWidget;
 struct SaveDialog {
     QString filter;
     int filterIndex = 5;
-    QString fileName;
+    QString fileName{};
 };
 
 inline const QString ExportFilterA = QStringLiteral("文本|*.TXT|CSV|*.CSV|HTML|*.HTM|RTF|*.RTF|EXCEL表格|*.XLS");

@@ -150,7 +150,7 @@ private slots:
     void queryKeepsRowsAndCurrentRow()
     {
         ProgramFolder folder;
-        Query *q = DM1->ADOall;
+        Query *q = DM1->ADOQuery9;
         QSignalSpy resets(q, &Query::reset);
         q->setSql(QStringLiteral("SELECT 操作员, 姓名 FROM 操作员 WHERE 操作员 = ?"), {QStringLiteral("0001")});
         q->open();

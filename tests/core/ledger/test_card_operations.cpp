@@ -230,11 +230,27 @@ private slots:
         addCard(QStringLiteral("A1"), "10");
         const QString before = businessSnapshot();
         // A ledger table that refuses writes makes the second statement fail.
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER no_ledger BEFORE INSERT ON 流水 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("流水"));
         QVERIFY_THROWS_EXCEPTION(DbError, consume(DM1->db(), Purchase{QStringLiteral("A1"), OldHolder, m("5"), Picker}, At));
         QVERIFY_THROWS_EXCEPTION(DbError, recharge(DM1->db(), Recharge{QStringLiteral("A1"), NewHolder, m("5"), m("5"), Picker}, At));
         QVERIFY_THROWS_EXCEPTION(DbError, clearBalance(DM1->db(), QStringLiteral("A1"), At));
         QVERIFY_THROWS_EXCEPTION(DbError, issueNewCard(DM1->db(), NewCard{QStringLiteral("N"), NewHolder, {}, m("1"), m("1"), Picker}, At));
+        QCOMPARE(businessSnapshot(), before);
+    }
+
+    // A batch's per-row bodies never write a row on its own: outside a transaction
+    // they refuse before anything is written.
+    void batchBodiesRefuseToRunOutsideATransaction()
+    {
+        ProgramFolder folder;
+        addCard(QStringLiteral("A1"), "10");
+        const qint64 id = card_table::find(DM1->db(), QStringLiteral("A1"))->id;
+        const QString before = businessSnapshot();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 in_transaction::issueNewCard(DM1->db(), NewCard{QStringLiteral("N"), NewHolder, {}, m("1"), m("1"), Picker}, At));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 in_transaction::recharge(DM1->db(), Recharge{QStringLiteral("A1"), NewHolder, m("5"), m("5"), Picker}, At));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, in_transaction::removeCard(DM1->db(), id));
         QCOMPARE(businessSnapshot(), before);
     }
 

@@ -25,11 +25,6 @@ int acceptAsAdministrator(QDialog *d)
 
 struct MainWindowRun {
     TMAIN window;
-    ~MainWindowRun()
-    {
-        delete loginform;
-        loginform = nullptr;
-    }
 };
 } // namespace
 

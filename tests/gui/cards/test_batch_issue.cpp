@@ -238,8 +238,8 @@ private slots:
     void failureMidRunWritesNothing()
     {
         Fixture f;
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON 流水 WHEN NEW.卡号 = 'VIP0003' "
-                                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("流水"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
+                                 QStringLiteral("NEW.卡号 = 'VIP0003'"));
         f.fill();
         const QString before = businessSnapshot();
         f.save();

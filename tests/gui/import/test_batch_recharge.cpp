@@ -189,8 +189,8 @@ private slots:
     {
         Fixture f;
         addCards();
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON 流水 WHEN NEW.卡号 = 'B1' "
-                                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("流水"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
+                                 QStringLiteral("NEW.卡号 = 'B1'"));
         const QString before = businessSnapshot();
         f.recharge(fixture("recharge.xls"));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});

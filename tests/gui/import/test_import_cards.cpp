@@ -331,8 +331,8 @@ private slots:
     void aFailingInsertMidRunWritesNothing()
     {
         Fixture f;
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON 收款记录 WHEN NEW.卡号 = 'vip0003' "
-                                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("收款记录"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
+                                 QStringLiteral("NEW.卡号 = 'vip0003'"));
         const QString before = businessSnapshot();
         f.import(fixture("cards.xls"));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});

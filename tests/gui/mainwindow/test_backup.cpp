@@ -386,7 +386,7 @@ private slots:
         addCard(QStringLiteral("A1"));
         f.addOperator(QStringLiteral("0002"), {PermOperators});
         // The administrator's row cannot be written: the fifth step fails.
-        db.executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 操作员 BEGIN SELECT RAISE(ABORT, '写入被拒绝'); END;"));
+        build::failingStatements(QStringLiteral("操作员"), QStringLiteral("INSERT"), QStringLiteral("写入被拒绝"));
         f.window->N4->trigger();
         QCOMPARE(f.script.messages().size(), 4);
         QVERIFY(f.script.lastText().contains(QStringLiteral("写入被拒绝")));

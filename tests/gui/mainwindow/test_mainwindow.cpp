@@ -79,9 +79,6 @@ private slots:
             QVERIFY(a->isEnabled());
         for (QToolButton *b : {window.RzToolButton2, window.RzToolButton3, window.RzToolButton7})
             QVERIFY(b->isEnabled());
-        MAIN = nullptr;
-        delete loginform;
-        loginform = nullptr;
     }
 
     void menusAndToolbarCarryTheirCaptions()

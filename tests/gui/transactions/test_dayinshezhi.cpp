@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 #include "core/base/text.h"
+#include "gui/app/long_lived_windows.h"
 #include "gui/mainwindow/tmain.h"
 #include "gui/widgets/marquee.h"
 #include "support/file_size_limit.h"
@@ -33,11 +34,13 @@ private slots:
         folder_ = std::make_unique<ProgramFolder>();
         main_ = std::make_unique<TMAIN>();
         MAIN = main_.get();
+        run_ = std::make_unique<LongLivedWindows>();   // tells the main window of saved settings
         dialog_ = std::make_unique<Tdayinshezhi>();
     }
     void cleanup()
     {
         dialog_.reset();
+        run_.reset();
         MAIN = nullptr;
         main_.reset();
         folder_.reset();
@@ -338,6 +341,7 @@ private slots:
 private:
     std::unique_ptr<ProgramFolder> folder_;
     std::unique_ptr<TMAIN> main_;
+    std::unique_ptr<LongLivedWindows> run_;
     std::unique_ptr<Tdayinshezhi> dialog_;
 };
 

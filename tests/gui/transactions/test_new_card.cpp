@@ -210,7 +210,7 @@ private slots:
         Fixture f;
         f.fill();
         const QString before = businessSnapshot();
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER no_ledger BEFORE INSERT ON 流水 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("流水"));
         f.dialog->BitBtn1->click();
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));

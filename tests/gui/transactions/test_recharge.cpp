@@ -264,7 +264,7 @@ private slots:
         f.swipe(QStringLiteral("A1"));
         f.amounts(QStringLiteral("100"), QStringLiteral("90"));
         const QString before = businessSnapshot();
-        Query::exec(DM1->db(), QStringLiteral("CREATE TRIGGER no_ledger BEFORE INSERT ON 流水 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        build::failingStatements(QStringLiteral("流水"));
         f.dialog->BitBtn4->click();
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
