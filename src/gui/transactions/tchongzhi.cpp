@@ -324,17 +324,17 @@ void Tchongzhi::BitBtn4Click()
 
     SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text(), balanceLeft);
 
-    ReceiptData data;
-    data.shopName = Edit6->text();
-    data.date = DateTimePicker1->date();
-    data.cardNumber = cardNo;
-    data.holder = Edit7->text();
-    data.balanceBefore = Edit3->text();
-    data.amount = Edit4->text();
-    data.received = Edit5->text();
-    data.balanceAfter = Edit11->text();
-    data.footer = Edit10->text();
-    PrintReceipt(ReceiptKind::Recharge, data, receipt);
+    ReceiptData printed;
+    printed.shopName = Edit6->text();
+    printed.date = DateTimePicker1->date();
+    printed.cardNumber = cardNo;
+    printed.holder = Edit7->text();
+    printed.balanceBefore = Edit3->text();
+    printed.amount = Edit4->text();
+    printed.received = Edit5->text();
+    printed.balanceAfter = Edit11->text();
+    printed.footer = Edit10->text();
+    PrintReceipt(ReceiptKind::Recharge, printed, receipt);
 
     DateTimePicker1->setDate(QDate::currentDate());
     clearFields();

@@ -349,16 +349,16 @@ void Txiaofei::BitBtn1Click()
     SendCardMessage(sendOnConsume, Edit11->text(), Edit4->text(), cardNo, MessageConsumed, Edit3->text(), balanceLeft);
 
     if (receipt.print) {
-        ReceiptData data;
-        data.shopName = Edit6->text();
-        data.date = DateTimePicker1->date();
-        data.cardNumber = cardNo;
-        data.holder = Edit4->text();
-        data.balanceBefore = Edit7->text();
-        data.amount = Edit3->text();
-        data.balanceAfter = Edit2->text();
-        data.footer = Edit10->text();
-        PrintReceipt(ReceiptKind::Consumption, data, receipt);
+        ReceiptData printed;
+        printed.shopName = Edit6->text();
+        printed.date = DateTimePicker1->date();
+        printed.cardNumber = cardNo;
+        printed.holder = Edit4->text();
+        printed.balanceBefore = Edit7->text();
+        printed.amount = Edit3->text();
+        printed.balanceAfter = Edit2->text();
+        printed.footer = Edit10->text();
+        PrintReceipt(ReceiptKind::Consumption, printed, receipt);
     }
 
     clearCardFields();

@@ -242,16 +242,16 @@ void Txinzengka::BitBtn1Click()
 
     SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text(), *firstRecharge);
 
-    ReceiptData data;
-    data.shopName = Edit7->text();
-    data.date = DateTimePicker1->date();
-    data.cardNumber = cardNo;
-    data.holder = Edit2->text();
-    data.phone = Edit9->text();
-    data.amount = Edit3->text();
-    data.received = Edit4->text();
-    data.footer = Edit10->text();
-    PrintReceipt(ReceiptKind::NewCard, data, receipt);
+    ReceiptData printed;
+    printed.shopName = Edit7->text();
+    printed.date = DateTimePicker1->date();
+    printed.cardNumber = cardNo;
+    printed.holder = Edit2->text();
+    printed.phone = Edit9->text();
+    printed.amount = Edit3->text();
+    printed.received = Edit4->text();
+    printed.footer = Edit10->text();
+    PrintReceipt(ReceiptKind::NewCard, printed, receipt);
 
     // Unit, sex and date stay for the next card.
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})

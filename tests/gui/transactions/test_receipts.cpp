@@ -332,9 +332,9 @@ private slots:
         UiScript script;
         bool stillOpen = false;
         script.onModal([&stillOpen](QDialog *d) {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(d)) {
-                previewAction(preview, "Print")->trigger();
-                stillOpen = preview->isVisible();
+            if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(d)) {
+                previewAction(dialog, "Print")->trigger();
+                stillOpen = dialog->isVisible();
             }
             return int(QDialog::Rejected);
         });
@@ -364,9 +364,9 @@ private slots:
         UiScript script;
         bool stillOpen = false;
         script.onModal([&stillOpen](QDialog *d) {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(d)) {
-                previewAction(preview, "Print")->trigger();
-                stillOpen = preview->isVisible();
+            if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(d)) {
+                previewAction(dialog, "Print")->trigger();
+                stillOpen = dialog->isVisible();
             }
             return int(QDialog::Rejected);
         });
