@@ -63,7 +63,9 @@ FakeGateway::FakeGateway() : server_(new QTcpServer(this))
     hadPreviousGateway_ = qEnvironmentVariableIsSet("QUENBY_SMS_GATEWAY");
     previousGateway_ = qgetenv("QUENBY_SMS_GATEWAY");
     qputenv("QUENBY_SMS_GATEWAY", address().toUtf8());
-    setDeadlines(2000, 2000);
+    // Long enough for a loaded machine running every test at once; tests of a
+    // silent or slow gateway set their own.
+    setDeadlines(10000, 10000);
 }
 
 FakeGateway::~FakeGateway()

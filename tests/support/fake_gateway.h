@@ -22,7 +22,7 @@ class QTcpSocket;
 //   QCOMPARE(gateway.calls("sendSMS")[0].params[2], "13800000000");
 //
 // While it lives, the environment variable QUENBY_SMS_GATEWAY points at it and
-// the client's deadlines are shortened to 2 s (setDeadlines to change).
+// the client's deadlines are 10 s (setDeadlines to change).
 // A sender needs the long-lived `duanxin`: create one with `new Tduanxin`.
 class FakeGateway : public QObject {
     Q_OBJECT

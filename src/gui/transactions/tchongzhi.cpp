@@ -10,8 +10,7 @@
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
 #include "gui/transactions/card_search_panel.h"
-#include "gui/printing/receipt.h"
-#include "core/sms/card_message.h"
+#include "gui/transactions/committed_operation.h"
 #include "gui/widgets/amount_filter.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/field_exit.h"
@@ -320,21 +319,18 @@ void Tchongzhi::BitBtn4Click()
     // as its transaction read and left them.
     Edit3->setText((balanceLeft - *amount).toString());
     Edit11->setText(balanceLeft.toString());
-    ui::success(this, QStringLiteral("储值卡充值成功！"));
-
-    SendCardMessage(sendOnRecharge, Edit9->text(), Edit7->text(), cardNo, MessageRecharged, Edit4->text(), balanceLeft);
-
-    ReceiptData printed;
-    printed.shopName = Edit6->text();
-    printed.date = DateTimePicker1->date();
-    printed.cardNumber = cardNo;
-    printed.holder = Edit7->text();
-    printed.balanceBefore = Edit3->text();
-    printed.amount = Edit4->text();
-    printed.received = Edit5->text();
-    printed.balanceAfter = Edit11->text();
-    printed.footer = Edit10->text();
-    PrintReceipt(ReceiptKind::Recharge, printed, receipt);
+    CommittedOperation done{ReceiptKind::Recharge, {}, balanceLeft, sendOnRecharge};
+    done.receipt.shopName = Edit6->text();
+    done.receipt.date = DateTimePicker1->date();
+    done.receipt.cardNumber = cardNo;
+    done.receipt.holder = Edit7->text();
+    done.receipt.phone = Edit9->text();
+    done.receipt.balanceBefore = Edit3->text();
+    done.receipt.amount = Edit4->text();
+    done.receipt.received = Edit5->text();
+    done.receipt.balanceAfter = Edit11->text();
+    done.receipt.footer = Edit10->text();
+    AnnounceCommitted(this, QStringLiteral("储值卡充值成功！"), done, receipt);
 
     DateTimePicker1->setDate(QDate::currentDate());
     clearFields();

@@ -9,10 +9,9 @@
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
-#include "core/sms/card_message.h"
 #include "core/ledger/card_operations.h"
 #include "gui/transactions/card_search_panel.h"
-#include "gui/printing/receipt.h"
+#include "gui/transactions/committed_operation.h"
 #include "gui/transactions/thuiyuancanshu.h"
 #include "gui/transactions/tmima.h"
 #include "gui/widgets/amount_filter.h"
@@ -344,22 +343,17 @@ void Txiaofei::BitBtn1Click()
     // committed, as its transaction read and left them.
     Edit7->setText((balanceLeft + *amount).toString());
     Edit2->setText(balanceLeft.toString());
-    ui::success(this, QStringLiteral("刷卡消费完成！"));
-
-    SendCardMessage(sendOnConsume, Edit11->text(), Edit4->text(), cardNo, MessageConsumed, Edit3->text(), balanceLeft);
-
-    if (receipt.print) {
-        ReceiptData printed;
-        printed.shopName = Edit6->text();
-        printed.date = DateTimePicker1->date();
-        printed.cardNumber = cardNo;
-        printed.holder = Edit4->text();
-        printed.balanceBefore = Edit7->text();
-        printed.amount = Edit3->text();
-        printed.balanceAfter = Edit2->text();
-        printed.footer = Edit10->text();
-        PrintReceipt(ReceiptKind::Consumption, printed, receipt);
-    }
+    CommittedOperation done{ReceiptKind::Consumption, {}, balanceLeft, sendOnConsume};
+    done.receipt.shopName = Edit6->text();
+    done.receipt.date = DateTimePicker1->date();
+    done.receipt.cardNumber = cardNo;
+    done.receipt.holder = Edit4->text();
+    done.receipt.phone = Edit11->text();
+    done.receipt.balanceBefore = Edit7->text();
+    done.receipt.amount = Edit3->text();
+    done.receipt.balanceAfter = Edit2->text();
+    done.receipt.footer = Edit10->text();
+    AnnounceCommitted(this, QStringLiteral("刷卡消费完成！"), done, receipt);
 
     clearCardFields();
     GroupBox4->Edit8->clear();

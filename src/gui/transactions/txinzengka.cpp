@@ -10,8 +10,7 @@
 #include "core/data/query.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
-#include "gui/printing/receipt.h"
-#include "core/sms/card_message.h"
+#include "gui/transactions/committed_operation.h"
 #include "gui/widgets/amount_filter.h"
 #include "gui/widgets/field_exit.h"
 #include "gui/widgets/focus_chain.h"
@@ -237,21 +236,17 @@ void Txinzengka::BitBtn1Click()
         ui::applicationError(this, e.message());
         return;
     }
-    ui::success(this, QStringLiteral("新增储值卡成功！"));
     cards::rerunCardList();
-
-    SendCardMessage(sendOnRecharge, Edit9->text(), Edit2->text(), cardNo, MessageRecharged, Edit3->text(), *firstRecharge);
-
-    ReceiptData printed;
-    printed.shopName = Edit7->text();
-    printed.date = DateTimePicker1->date();
-    printed.cardNumber = cardNo;
-    printed.holder = Edit2->text();
-    printed.phone = Edit9->text();
-    printed.amount = Edit3->text();
-    printed.received = Edit4->text();
-    printed.footer = Edit10->text();
-    PrintReceipt(ReceiptKind::NewCard, printed, receipt);
+    CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sendOnRecharge};
+    done.receipt.shopName = Edit7->text();
+    done.receipt.date = DateTimePicker1->date();
+    done.receipt.cardNumber = cardNo;
+    done.receipt.holder = Edit2->text();
+    done.receipt.phone = Edit9->text();
+    done.receipt.amount = Edit3->text();
+    done.receipt.received = Edit4->text();
+    done.receipt.footer = Edit10->text();
+    AnnounceCommitted(this, QStringLiteral("新增储值卡成功！"), done, receipt);
 
     // Unit, sex and date stay for the next card.
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})
