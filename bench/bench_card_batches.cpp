@@ -6,14 +6,14 @@
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_card_batches [cards per batch=10000] [cards=100000] [ledger rows=1000000]
 #include "bench_data.h"
-#include "gui/cards/tpiliangfaka.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
-#include "gui/import/tdaoru.h"
-#include "core/workbook/worksheet.h"
 #include "core/export/export_table.h"
+#include "core/workbook/worksheet.h"
+#include "gui/cards/tpiliangfaka.h"
+#include "gui/import/tdaoru.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 

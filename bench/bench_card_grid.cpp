@@ -5,9 +5,9 @@
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
+#include "gui/widgets/data_grid.h"
 #include "gui/widgets/export_grid.h"
 #include "support/program_folder.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,16 +4,16 @@
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_consumption [purchases=10000] [cards=100000] [ledger rows=1000000]
 #include "bench_data.h"
-#include "core/settings/settings.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
-#include "support/program_folder.h"
-#include "support/ui_script.h"
+#include "core/settings/settings.h"
 #include "gui/transactions/thuiyuancanshu.h"
 #include "gui/transactions/tmima.h"
 #include "gui/transactions/txiaofei.h"
+#include "support/program_folder.h"
+#include "support/ui_script.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,9 +12,9 @@
 #include "gui/records/tbaobiao.h"
 #include "gui/records/tchongzhijilu.h"
 #include "gui/records/tliushuijilu.h"
+#include "gui/widgets/data_grid.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -5,8 +5,8 @@
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "gui/sms/tduanxinhuiyuan.h"
-#include "support/program_folder.h"
 #include "gui/widgets/check_list.h"
+#include "support/program_folder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "core/workbook/compound_file.h"
 #include "core/export/export_table.h"
+#include "core/workbook/compound_file.h"
 
 #include <QHash>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 
 #include "core/base/text.h"
 #include "core/data/card_table.h"
-#include "core/data/ledger_table.h"
 #include "core/data/connection.h"
+#include "core/data/ledger_table.h"
 #include "core/ledger/card_operations.h"
 
 namespace batch_issue {

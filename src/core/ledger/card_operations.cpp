@@ -1,7 +1,7 @@
 #include "core/ledger/card_operations.h"
 
-#include "core/data/connection.h"
 #include "core/base/text.h"
+#include "core/data/connection.h"
 #include "core/data/ledger_table.h"
 
 #include <stdexcept>

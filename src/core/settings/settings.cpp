@@ -1,7 +1,7 @@
 #include "core/settings/settings.h"
 
-#include "core/settings/ini_file.h"
 #include "core/base/app_paths.h"
+#include "core/settings/ini_file.h"
 
 namespace settings {
 

@@ -2,13 +2,13 @@
 
 #include "core/access/operator_session.h"
 #include "core/access/password_hash.h"
-#include "core/settings/settings.h"
 #include "core/base/text.h"
 #include "core/data/data_module.h"
+#include "core/settings/settings.h"
 #include "gui/widgets/application.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QApplication>
 #include <QComboBox>

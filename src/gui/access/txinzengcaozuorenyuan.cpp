@@ -1,9 +1,9 @@
 #include "gui/access/txinzengcaozuorenyuan.h"
 
 #include "core/access/operator_accounts.h"
-#include "gui/access/tcaozuorenyuan.h"
 #include "core/base/error.h"
 #include "core/data/data_module.h"
+#include "gui/access/tcaozuorenyuan.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"

@@ -1,8 +1,8 @@
 #include "gui/app/startup.h"
 
+#include "core/data/data_module.h"
 #include "gui/app/long_lived_windows.h"
 #include "gui/app/single_instance.h"
-#include "core/data/data_module.h"
 #include "gui/mainwindow/tmain.h"
 #include "gui/printing/receipt_output.h"
 #include "gui/widgets/application.h"

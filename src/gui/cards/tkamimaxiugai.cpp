@@ -1,10 +1,10 @@
 #include "gui/cards/tkamimaxiugai.h"
 
-#include "gui/cards/card_password_form.h"
 #include "core/base/text.h"
-#include "core/data/data_module.h"
 #include "core/data/card_table.h"
+#include "core/data/data_module.h"
 #include "core/ledger/card_operations.h"
+#include "gui/cards/card_password_form.h"
 #include "gui/widgets/field_exit.h"
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"

@@ -1,11 +1,11 @@
 #include "gui/cards/tkaxiugai.h"
 
-#include "gui/widgets/card_list.h"
 #include "core/base/dates.h"
 #include "core/base/text.h"
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
+#include "gui/widgets/card_list.h"
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"

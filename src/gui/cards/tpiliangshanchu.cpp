@@ -1,12 +1,12 @@
 #include "gui/cards/tpiliangshanchu.h"
 
 #include "core/access/operator_session.h"
-#include "gui/widgets/card_list.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
+#include "gui/widgets/card_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/form.h"

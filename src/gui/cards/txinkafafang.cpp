@@ -1,12 +1,12 @@
 #include "gui/cards/txinkafafang.h"
 
 #include "core/access/operator_session.h"
-#include "gui/access/permissions.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/ledger/card_operations.h"
+#include "gui/access/permissions.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/focus_chain.h"

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/tbeifentishi.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,18 +1,18 @@
 #include "gui/mainwindow/tmain.h"
 
-#include "gui/access/loginform.h"
-#include "core/settings/settings.h"
 #include "core/base/app_paths.h"
 #include "core/base/dates.h"
 #include "core/data/data_module.h"
+#include "core/settings/settings.h"
+#include "gui/access/loginform.h"
 #include "gui/widgets/application.h"
 #include "gui/widgets/clock_label.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
-#include "gui/widgets/marquee.h"
-#include "gui/widgets/message_box.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/marquee.h"
+#include "gui/widgets/message_box.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -1,11 +1,11 @@
 // Closing steps, manual backup, restore and initialisation of the main window.
 #include "gui/mainwindow/tmain.h"
 
-#include "gui/access/permissions.h"
-#include "core/settings/settings.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/maintenance/database_maintenance.h"
+#include "core/settings/settings.h"
+#include "gui/access/permissions.h"
 #include "gui/mainwindow/tbeifentishi.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/dialogs.h"

@@ -1,11 +1,11 @@
 // The menu and toolbar commands of the main window, except backup, restore and initialisation.
 #include "gui/mainwindow/tmain.h"
 
+#include "core/base/app_paths.h"
 #include "gui/access/permissions.h"
 #include "gui/access/tcaozuorenyuan.h"
 #include "gui/access/tguaqi.h"
 #include "gui/access/txiugaimima.h"
-#include "core/base/app_paths.h"
 #include "gui/cards/tkamimaxiugai.h"
 #include "gui/cards/txinkafafang.h"
 #include "gui/cards/tzhaohuimima.h"
@@ -14,8 +14,8 @@
 #include "gui/records/tchongzhijilu.h"
 #include "gui/records/tliushuijilu.h"
 #include "gui/sms/tduanxin.h"
-#include "gui/transactions/tdayinshezhi.h"
 #include "gui/transactions/tchongzhi.h"
+#include "gui/transactions/tdayinshezhi.h"
 #include "gui/transactions/thuiyuancanshu.h"
 #include "gui/transactions/txiaofei.h"
 #include "gui/widgets/dialogs.h"

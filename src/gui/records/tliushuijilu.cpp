@@ -1,10 +1,10 @@
 #include "gui/records/tliushuijilu.h"
 
-#include "gui/access/permissions.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
-#include "gui/records/record_pieces.h"
 #include "core/ledger/card_operations.h"
+#include "gui/access/permissions.h"
+#include "gui/records/record_pieces.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/form.h"

@@ -1,15 +1,15 @@
 #include "gui/sms/tduanxin.h"
 
-#include "gui/access/permissions.h"
 #include "core/base/text.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/sms/gateway_client.h"
 #include "core/sms/sms_text.h"
+#include "gui/access/permissions.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

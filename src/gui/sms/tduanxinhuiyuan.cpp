@@ -1,7 +1,7 @@
 #include "gui/sms/tduanxinhuiyuan.h"
 
-#include "core/settings/settings.h"
 #include "core/data/data_module.h"
+#include "core/settings/settings.h"
 #include "core/sms/number_blocks.h"
 #include "gui/sms/send_message.h"
 #include "gui/widgets/check_list.h"

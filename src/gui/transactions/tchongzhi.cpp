@@ -1,7 +1,6 @@
 #include "gui/transactions/tchongzhi.h"
 
 #include "core/access/operator_session.h"
-#include "gui/access/permissions.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
@@ -9,15 +8,16 @@
 #include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
+#include "gui/access/permissions.h"
 #include "gui/transactions/card_search_panel.h"
 #include "gui/transactions/committed_operation.h"
 #include "gui/widgets/amount_filter.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/field_exit.h"
 #include "gui/widgets/focus_chain.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>

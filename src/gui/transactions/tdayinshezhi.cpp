@@ -1,7 +1,7 @@
 #include "gui/transactions/tdayinshezhi.h"
 
-#include "core/settings/settings.h"
 #include "core/base/text.h"
+#include "core/settings/settings.h"
 #include "gui/printing/receipt_layout.h"
 #include "gui/printing/receipt_output.h"
 #include "gui/widgets/dialogs.h"

@@ -1,11 +1,11 @@
 #include "gui/transactions/thuiyuancanshu.h"
 
-#include "gui/access/permissions.h"
 #include "core/settings/settings.h"
+#include "gui/access/permissions.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "gui/transactions/tmima.h"
 
-#include "gui/access/permissions.h"
 #include "core/base/text.h"
+#include "gui/access/permissions.h"
 #include "gui/widgets/focus_chain.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
 
 #include <QLabel>
 #include <QLineEdit>

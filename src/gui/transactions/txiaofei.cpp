@@ -1,7 +1,6 @@
 #include "gui/transactions/txiaofei.h"
 
 #include "core/access/operator_session.h"
-#include "core/settings/settings.h"
 #include "core/base/dates.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
@@ -10,6 +9,7 @@
 #include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
+#include "core/settings/settings.h"
 #include "gui/transactions/card_search_panel.h"
 #include "gui/transactions/committed_operation.h"
 #include "gui/transactions/thuiyuancanshu.h"
@@ -18,9 +18,9 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/field_exit.h"
 #include "gui/widgets/focus_chain.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

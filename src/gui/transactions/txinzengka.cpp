@@ -1,7 +1,6 @@
 #include "gui/transactions/txinzengka.h"
 
 #include "core/access/operator_session.h"
-#include "gui/widgets/card_list.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
@@ -12,11 +11,12 @@
 #include "core/ledger/card_operations.h"
 #include "gui/transactions/committed_operation.h"
 #include "gui/widgets/amount_filter.h"
+#include "gui/widgets/card_list.h"
 #include "gui/widgets/field_exit.h"
 #include "gui/widgets/focus_chain.h"
-#include "gui/widgets/message_box.h"
-#include "gui/widgets/guard.h"
 #include "gui/widgets/form.h"
+#include "gui/widgets/guard.h"
+#include "gui/widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>

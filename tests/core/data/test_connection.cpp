@@ -5,8 +5,8 @@
 #include "core/data/operator_table.h"
 #include "core/data/query.h"
 #include "core/data/sms_settings_table.h"
-#include "support/program_folder.h"
 #include "core/ledger/card_operations.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>

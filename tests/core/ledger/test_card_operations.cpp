@@ -2,10 +2,10 @@
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/data/query.h"
+#include "core/ledger/card_operations.h"
 #include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/table_rows.h"
-#include "core/ledger/card_operations.h"
 
 #include <QtTest>
 

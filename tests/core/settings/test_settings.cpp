@@ -1,6 +1,6 @@
+#include "core/base/text.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
-#include "core/base/text.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 

@@ -1,12 +1,12 @@
 #include "core/data/data_module.h"
 #include "core/data/sms_settings_table.h"
 #include "core/sms/gateway_client.h"
-#include "gui/sms/send_message.h"
 #include "core/sms/sms_text.h"
+#include "gui/sms/send_message.h"
 #include "gui/sms/tduanxin.h"
+#include "gui/widgets/application.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
-#include "gui/widgets/application.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "core/imports/card_sheets.h"
-#include "core/workbook/worksheet.h"
 #include "core/workbook/compound_file.h"
+#include "core/workbook/worksheet.h"
 #include "support/program_folder.h"
 
 #include <QDir>
@@ -15,11 +15,9 @@ using worksheet::OpenWorksheet;
 using worksheet::WorksheetError;
 
 namespace {
-QString fixture(const char *name) { return QStringLiteral(QUENBY_TESTS_DIR "/fixtures/workbooks/") + QString::fromUtf8(name); }
-
 QByteArray fixtureBytes(const char *name)
 {
-    QFile f(fixture(name));
+    QFile f(workbookFixture(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -68,7 +66,7 @@ private slots:
     void readsEveryCellAsText()
     {
         // Spreadsheet programs call the sheet "Sheet1"; the field says "sheet1".
-        const worksheet::Sheet s = OpenWorksheet(fixture("cards.xls"), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("cards.xls"), QStringLiteral("sheet1"));
         QCOMPARE(s.name, QStringLiteral("Sheet1"));
         QCOMPARE(s.columns, card_sheets::cardColumns() << QStringLiteral("备用"));
         QCOMPARE(s.rows.size(), 5);
@@ -95,7 +93,7 @@ private slots:
     // the formula), booleans, empty texts and errors.
     void formulasReadAsTheirStoredResults()
     {
-        const worksheet::Sheet s = OpenWorksheet(fixture("lo_cards_formulas.xls"), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("sheet1"));
         QCOMPARE(s.columns, card_sheets::cardColumns());
         QCOMPARE(s.rows.size(), 3);
         struct Expected {
@@ -118,7 +116,7 @@ private slots:
         }
         QVERIFY(s.cell(1, 2).isExactWholeNumber());
 
-        const worksheet::Sheet errors = OpenWorksheet(fixture("lo_cards_formulas.xls"), QStringLiteral("错误"));
+        const worksheet::Sheet errors = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("错误"));
         QCOMPARE(errors.cell(0, 1).text, QStringLiteral("#DIV/0!"));
         QCOMPARE(errors.cell(1, 0).text, QStringLiteral("#N/A"));
         QCOMPARE(errors.cell(2, 4).text, QStringLiteral("#VALUE!"));
@@ -129,7 +127,7 @@ private slots:
 
     void everyKindOfCell()
     {
-        const worksheet::Sheet s = OpenWorksheet(fixture("cells.xls"), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("cells.xls"), QStringLiteral("sheet1"));
         const QList<QStringList> expected = {
             {"甲", "12.5", "2024-03-05", "08:30:15", "2024-03-05 23:59:59", "TRUE", "#DIV/0!"},
             // A Chinese date format; a number format shows the number; elapsed hours are a time.
@@ -170,14 +168,14 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, text);
-        const worksheet::Sheet s = OpenWorksheet(fixture(file.toUtf8().constData()), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture(file.toUtf8().constData()), QStringLiteral("sheet1"));
         QCOMPARE(s.cell(row, column).text.size(), text.size());
         QVERIFY(s.cell(row, column).text == text);
     }
 
     void emptyTextsReadAsEmpty()
     {
-        const worksheet::Sheet s = OpenWorksheet(fixture("lo_cards_empty_text.xls"), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("lo_cards_empty_text.xls"), QStringLiteral("sheet1"));
         QCOMPARE(s.cell(0, 0).text, QStringLiteral("ET1"));
         for (int c : {1, 2, 5, 6, 7}) {
             QCOMPARE(s.cell(0, c).kind, Cell::Kind::Text);
@@ -203,7 +201,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QStringList, firstRow);
-        const worksheet::Sheet s = OpenWorksheet(fixture(file.toUtf8().constData()), QStringLiteral("sheet1"));
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture(file.toUtf8().constData()), QStringLiteral("sheet1"));
         QCOMPARE(s.columns, card_sheets::cardColumns());
         for (int c = 0; c < firstRow.size(); ++c)
             QCOMPARE(s.cell(0, c).text, firstRow[c]);
@@ -260,8 +258,8 @@ private slots:
 
     void sheetByNameWithoutLatinCase()
     {
-        QCOMPARE(OpenWorksheet(fixture("cards.xls"), QStringLiteral("SHEET1")).rows.size(), 5);
-        const worksheet::Sheet other = OpenWorksheet(fixture("cards_other_sheet.xls"), QStringLiteral("数据"));
+        QCOMPARE(OpenWorksheet(workbookFixture("cards.xls"), QStringLiteral("SHEET1")).rows.size(), 5);
+        const worksheet::Sheet other = OpenWorksheet(workbookFixture("cards_other_sheet.xls"), QStringLiteral("数据"));
         QCOMPARE(other.cell(0, 0).text, QStringLiteral("E1"));
     }
 
@@ -270,7 +268,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("导入 表格")));
         const QString path = dir.path() + QStringLiteral("/导入 表格/储值卡档案（新）.xls");
-        QVERIFY(QFile::copy(fixture("cards.xls"), path));
+        QVERIFY(QFile::copy(workbookFixture("cards.xls"), path));
         QCOMPARE(OpenWorksheet(path, QStringLiteral("sheet1")).rows.size(), 5);
     }
 
@@ -306,7 +304,7 @@ private slots:
 
     void wrongSheetIsNamed()
     {
-        const QString error = errorOf(fixture("cards_other_sheet.xls"), QStringLiteral("sheet1"));
+        const QString error = errorOf(workbookFixture("cards_other_sheet.xls"), QStringLiteral("sheet1"));
         QVERIFY2(error.contains(QStringLiteral("没有名为“sheet1”的工作表")), qPrintable(error));
     }
 
@@ -328,4 +326,5 @@ private slots:
 };
 
 QTEST_MAIN(WorksheetTest)
+#include "support/workbooks.h"
 #include "test_worksheet.moc"

@@ -1,6 +1,6 @@
-#include "gui/access/loginform.h"
 #include "core/access/operator_session.h"
 #include "core/access/password_hash.h"
+#include "gui/access/loginform.h"
 #include "gui/access/tguaqi.h"
 #include "gui/access/txiugaimima.h"
 #include "gui/mainwindow/main_fixture.h"

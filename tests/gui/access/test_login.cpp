@@ -1,12 +1,12 @@
-#include "gui/access/loginform.h"
 #include "core/access/operator_session.h"
 #include "core/access/password_hash.h"
-#include "core/settings/settings.h"
 #include "core/data/data_module.h"
 #include "core/data/operator_table.h"
+#include "core/settings/settings.h"
+#include "gui/access/loginform.h"
+#include "gui/widgets/edit_conventions.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "gui/widgets/edit_conventions.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,17 +1,17 @@
-#include "gui/access/loginform.h"
 #include "core/access/operator_session.h"
 #include "core/access/password_hash.h"
+#include "core/data/ledger_table.h"
+#include "core/data/query.h"
+#include "gui/access/loginform.h"
 #include "gui/access/permission_boxes.h"
 #include "gui/access/tcaozuorenyuan.h"
 #include "gui/access/txinzengcaozuorenyuan.h"
 #include "gui/access/txiugaicaozuoyuan.h"
 #include "gui/access/txiugaimima.h"
-#include "core/data/ledger_table.h"
-#include "core/data/query.h"
 #include "gui/mainwindow/main_fixture.h"
+#include "gui/widgets/data_grid.h"
 #include "support/table_rows.h"
 #include "support/typing.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "gui/access/permissions.h"
 #include "core/data/data_module.h"
 #include "core/data/operator_table.h"
+#include "gui/access/permissions.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 

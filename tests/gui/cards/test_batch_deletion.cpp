@@ -1,16 +1,16 @@
-#include "gui/cards/tpiliangshanchu.h"
-#include "gui/cards/txinkafafang.h"
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
+#include "core/ledger/card_operations.h"
+#include "gui/cards/tpiliangshanchu.h"
+#include "gui/cards/txinkafafang.h"
+#include "gui/widgets/check_list.h"
+#include "gui/widgets/data_grid.h"
 #include "support/builders.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "core/ledger/card_operations.h"
-#include "gui/widgets/check_list.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

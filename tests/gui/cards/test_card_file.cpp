@@ -1,14 +1,14 @@
-#include "gui/cards/txinkafafang.h"
 #include "core/base/dates.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_table.h"
 #include "core/data/operator_table.h"
-#include "support/program_folder.h"
-#include "support/window_fixture.h"
-#include "support/ui_script.h"
+#include "gui/cards/txinkafafang.h"
 #include "gui/widgets/data_grid.h"
+#include "support/program_folder.h"
+#include "support/ui_script.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>

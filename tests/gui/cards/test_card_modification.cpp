@@ -1,15 +1,15 @@
-#include "gui/cards/tkaxiugai.h"
-#include "gui/cards/txinkafafang.h"
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
+#include "gui/cards/tkaxiugai.h"
+#include "gui/cards/txinkafafang.h"
+#include "gui/widgets/data_grid.h"
 #include "support/builders.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QComboBox>
 #include <QFile>

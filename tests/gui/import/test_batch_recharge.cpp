@@ -1,13 +1,13 @@
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/query.h"
-#include "gui/import/tdaoru.h"
 #include "core/export/export_table.h"
+#include "gui/import/tdaoru.h"
+#include "gui/transactions/tchongzhi.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "gui/transactions/tchongzhi.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -21,8 +21,6 @@ QVariant n(qlonglong v) { return QVariant(v); }
 const QVariant Null;
 const QString Picked = QStringLiteral("2024-03-05");
 const QString Success = QStringLiteral("从EXCEL批量导入充值记录成功!");
-
-QString fixture(const char *name) { return QStringLiteral(QUENBY_TESTS_DIR "/fixtures/workbooks/") + QString::fromUtf8(name); }
 
 // Three cards whose holder data carries blanks, as an earlier program may have stored it.
 void addCards()
@@ -58,7 +56,7 @@ private slots:
         const QList<QVariantMap> cardsBefore = tableRows(QStringLiteral("卡信息"));
         f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
         QCOMPARE(f.dialog->windowTitle(), QStringLiteral("储值卡批量充值"));
-        f.recharge(fixture("recharge.xls"));
+        f.recharge(workbookFixture("recharge.xls"));
 
         QCOMPARE(f.script.texts(), QStringList{Success});
         QCOMPARE(f.script.messages()[0].autoCloseMs, 1500);
@@ -101,7 +99,7 @@ private slots:
     {
         Fixture f;
         addCards();
-        f.recharge(fixture("lo_recharge_formulas.xls"));
+        f.recharge(workbookFixture("lo_recharge_formulas.xls"));
         QCOMPARE(f.script.texts(), QStringList{Success});
         const QList<QVariantMap> cards = tableRows(QStringLiteral("卡信息"));
         QCOMPARE(cards[0].value(QStringLiteral("金额")).toLongLong(), 160000);   // 10 + 2*3
@@ -118,7 +116,7 @@ private slots:
         addCards();
         const QString before = businessSnapshot();
         f.dialog->Edit1->setText(QStringLiteral("错误"));
-        f.recharge(fixture("lo_recharge_formulas.xls"));
+        f.recharge(workbookFixture("lo_recharge_formulas.xls"));
         QCOMPARE(f.script.texts(),
                  QStringList{QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n"
                                             "第3行“金额”列：“#DIV/0!”是错误值（公式没有算出结果），不能导入")});
@@ -143,7 +141,7 @@ private slots:
         Fixture f;
         addCards();
         const QString before = businessSnapshot();
-        f.recharge(fixture(file.toUtf8().constData()));
+        f.recharge(workbookFixture(file.toUtf8().constData()));
         QCOMPARE(f.script.texts(), QStringList{message});
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);
         QCOMPARE(businessSnapshot(), before);
@@ -192,7 +190,7 @@ private slots:
         build::failingStatements(QStringLiteral("流水"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
                                  QStringLiteral("NEW.卡号 = 'B1'"));
         const QString before = businessSnapshot();
-        f.recharge(fixture("recharge.xls"));
+        f.recharge(workbookFixture("recharge.xls"));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
         QCOMPARE(businessSnapshot(), before);
         QVERIFY(f.dialog->isVisible());
@@ -206,7 +204,7 @@ private slots:
         chongzhi->Edit1->setText(QStringLiteral("B1"));
         run.script.onModal([](QDialog *d) {
             auto *dialog = static_cast<Tdaoru1 *>(d);
-            dialog->Edit2->setText(fixture("recharge.xls"));
+            dialog->Edit2->setText(workbookFixture("recharge.xls"));
             dialog->BitBtn1->click();
             return int(QDialog::Rejected);
         });
@@ -221,4 +219,5 @@ private slots:
 };
 
 QTEST_MAIN(BatchRechargeTest)
+#include "support/workbooks.h"
 #include "test_batch_recharge.moc"

@@ -1,11 +1,11 @@
-#include "gui/cards/txinkafafang.h"
 #include "core/base/app_paths.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/query.h"
+#include "core/export/export_table.h"
+#include "gui/cards/txinkafafang.h"
 #include "gui/import/tdaoru.h"
 #include "gui/import/tgongzuobiao.h"
-#include "core/export/export_table.h"
 #include "support/builders.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
@@ -27,8 +27,6 @@ QVariant n(qlonglong v) { return QVariant(v); }
 const QVariant Null;
 const QString Picked = QStringLiteral("2024-03-05");
 const QString Success = QStringLiteral("从EXCEL批量导入储值卡档案成功!");
-
-QString fixture(const char *name) { return QStringLiteral(QUENBY_TESTS_DIR "/fixtures/workbooks/") + QString::fromUtf8(name); }
 
 // The import dialog as the card file shows it.
 struct Fixture : WindowFixture<Tdaoru> {
@@ -66,7 +64,7 @@ private slots:
         list->open();
         f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
         QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("sheet1"));   // the sheet is called "Sheet1"
-        f.import(fixture("cards.xls"));
+        f.import(workbookFixture("cards.xls"));
 
         QCOMPARE(f.script.texts(), QStringList{Success});
         QCOMPARE(f.script.messages()[0].autoCloseMs, 1500);
@@ -112,7 +110,7 @@ private slots:
     {
         Fixture f;
         f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
-        f.import(fixture("lo_cards_formulas.xls"));
+        f.import(workbookFixture("lo_cards_formulas.xls"));
         QCOMPARE(f.script.texts(), QStringList{Success});
 
         const QList<QVariantMap> cards = {
@@ -140,7 +138,7 @@ private slots:
         Fixture f;
         const QString before = businessSnapshot();
         f.dialog->Edit1->setText(QStringLiteral("错误"));
-        f.import(fixture("lo_cards_formulas.xls"));
+        f.import(workbookFixture("lo_cards_formulas.xls"));
         const QString reason = QStringLiteral("是错误值（公式没有算出结果），不能导入");
         QCOMPARE(f.script.texts(),
                  QStringList{QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n"
@@ -157,7 +155,7 @@ private slots:
     void longTextsAreStoredWhole()
     {
         Fixture f;
-        f.import(fixture("lo_cards_long_text.xls"));
+        f.import(workbookFixture("lo_cards_long_text.xls"));
         QCOMPARE(f.script.texts(), QStringList{Success});
         const QString mixedRun = QStringLiteral("abcdefghij会员卡储值充值消费记录");
         const QStringList names = {QString(10000, u'a'), QString(16000, u'名'),
@@ -179,7 +177,7 @@ private slots:
     {
         Fixture f;
         f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
-        f.import(fixture("lo_cards_empty_text.xls"));
+        f.import(workbookFixture("lo_cards_empty_text.xls"));
         QCOMPARE(f.script.texts(), QStringList{Success});
         const QList<QVariantMap> cards = {
             {{"id", n(1)}, {"卡号", t("ET1")}, {"姓名", t("张三")}, {"性别", t("")}, {"联系电话", t("")},
@@ -196,7 +194,7 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->clear();
-        f.import(fixture("cards.xls"));
+        f.import(workbookFixture("cards.xls"));
         QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("sheet1"));
         QCOMPARE(f.script.lastText(), Success);
         QCOMPARE(tableRows(QStringLiteral("卡信息")).size(), 3);
@@ -206,7 +204,7 @@ private slots:
     {
         Fixture f;
         f.dialog->Edit1->setText(QStringLiteral("数据"));
-        f.import(fixture("cards_other_sheet.xls"));
+        f.import(workbookFixture("cards_other_sheet.xls"));
         QCOMPARE(f.script.lastText(), Success);
         QVERIFY(card_table::exists(DM1->db(), QStringLiteral("E1")));
     }
@@ -217,7 +215,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("会员 资料")));
         const QString path = dir.path() + QStringLiteral("/会员 资料/储值卡档案.xls");
-        QVERIFY(QFile::copy(fixture("cards.xls"), path));
+        QVERIFY(QFile::copy(workbookFixture("cards.xls"), path));
         f.dialog->Edit2->setText(path);
         f.dialog->BitBtn1->click();
         QCOMPARE(f.script.lastText(), Success);
@@ -250,7 +248,7 @@ private slots:
         Fixture f;
         build::card({.no = QStringLiteral("N2")});
         const QString before = businessSnapshot();
-        f.import(fixture(file.toUtf8().constData()));
+        f.import(workbookFixture(file.toUtf8().constData()));
         QCOMPARE(f.script.texts(), QStringList{message});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("提示"));
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);
@@ -298,7 +296,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         QTemporaryDir dir;
-        QString path = fixture(file.toUtf8().constData());
+        QString path = workbookFixture(file.toUtf8().constData());
         if (file == QLatin1String("xlsx") || file == QLatin1String("text")) {
             path = dir.path() + QStringLiteral("/储值卡档案.xls");
             QFile out(path);
@@ -334,7 +332,7 @@ private slots:
         build::failingStatements(QStringLiteral("收款记录"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
                                  QStringLiteral("NEW.卡号 = 'vip0003'"));
         const QString before = businessSnapshot();
-        f.import(fixture("cards.xls"));
+        f.import(workbookFixture("cards.xls"));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
         QCOMPARE(businessSnapshot(), before);
@@ -401,4 +399,5 @@ private slots:
 };
 
 QTEST_MAIN(ImportCardsTest)
+#include "support/workbooks.h"
 #include "test_import_cards.moc"

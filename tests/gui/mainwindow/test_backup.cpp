@@ -1,10 +1,10 @@
-#include "core/settings/settings.h"
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
 #include "core/data/sms_settings_table.h"
 #include "core/maintenance/database_maintenance.h"
+#include "core/settings/settings.h"
 #include "gui/mainwindow/main_fixture.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "core/data/db_error.h"
 #include "core/data/ledger_table.h"
 #include "core/data/query.h"
+#include "core/ledger/card_operations.h"
 #include "core/maintenance/database_maintenance.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
-#include "core/ledger/card_operations.h"
 
 #include <QDir>
 #include <QRegularExpression>

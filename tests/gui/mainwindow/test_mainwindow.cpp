@@ -3,8 +3,8 @@
 #include "gui/cards/txinkafafang.h"
 #include "gui/mainwindow/main_fixture.h"
 #include "gui/transactions/txiaofei.h"
-#include "gui/widgets/data_grid.h"
 #include "gui/widgets/clock_label.h"
+#include "gui/widgets/data_grid.h"
 #include "gui/widgets/marquee.h"
 
 #include <QAction>

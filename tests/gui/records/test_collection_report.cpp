@@ -1,10 +1,10 @@
 #include "core/data/collection_report.h"
 #include "gui/records/ledger_fixture.h"
 #include "gui/records/tbaobiao.h"
+#include "gui/widgets/data_grid.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QAction>
 #include <QButtonGroup>

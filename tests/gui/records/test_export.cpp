@@ -1,10 +1,10 @@
-#include "gui/widgets/export_grid.h"
+#include "core/data/data_module.h"
 #include "core/export/export_table.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/export_grid.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "core/data/data_module.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 // menu at its default size: no footer and no amount is shown with digits cut off.
 #include "gui/mainwindow/main_fixture.h"
 #include "gui/records/ledger_fixture.h"
-#include "support/grid_text.h"
 #include "gui/widgets/data_grid.h"
+#include "support/grid_text.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

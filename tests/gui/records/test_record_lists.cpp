@@ -1,11 +1,11 @@
 #include "core/base/text.h"
+#include "core/ledger/card_operations.h"
 #include "gui/records/ledger_fixture.h"
 #include "gui/records/tchongzhijilu.h"
 #include "gui/records/tliushuijilu.h"
+#include "gui/widgets/data_grid.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "core/ledger/card_operations.h"
-#include "gui/widgets/data_grid.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,17 +1,17 @@
-#include "core/settings/settings.h"
-#include "gui/cards/txinkafafang.h"
 #include "core/base/text.h"
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
-#include "gui/sms/card_file_messages.h"
+#include "core/settings/settings.h"
 #include "core/sms/sms_text.h"
+#include "gui/cards/txinkafafang.h"
+#include "gui/sms/card_file_messages.h"
 #include "gui/sms/tduanxinhuiyuan.h"
 #include "gui/sms/tduanxinneirong.h"
 #include "gui/sms/ttixingbiaozhun.h"
+#include "gui/widgets/check_list.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/window_fixture.h"
-#include "gui/widgets/check_list.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 #include "core/data/data_module.h"
 #include "core/data/sms_settings_table.h"
 #include "gui/sms/tduanxin.h"
+#include "gui/widgets/application.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "gui/widgets/application.h"
 
 #include <QCheckBox>
 #include <QLayout>

@@ -1,13 +1,13 @@
-#include "core/settings/settings.h"
 #include "core/base/text.h"
+#include "core/settings/settings.h"
 #include "gui/app/long_lived_windows.h"
 #include "gui/mainwindow/tmain.h"
+#include "gui/transactions/tdayinshezhi.h"
 #include "gui/widgets/marquee.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
-#include "gui/transactions/tdayinshezhi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

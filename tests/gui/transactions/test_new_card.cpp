@@ -1,9 +1,10 @@
-#include "core/settings/settings.h"
-#include "gui/cards/txinkafafang.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/operator_table.h"
 #include "core/data/query.h"
+#include "core/settings/settings.h"
+#include "gui/cards/txinkafafang.h"
+#include "gui/transactions/txinzengka.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
@@ -11,7 +12,6 @@
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
-#include "gui/transactions/txinzengka.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "core/settings/settings.h"
+#include "gui/transactions/thuiyuancanshu.h"
+#include "gui/transactions/tmima.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
-#include "gui/transactions/thuiyuancanshu.h"
-#include "gui/transactions/tmima.h"
 
 #include <QLineEdit>
 #include <QPushButton>

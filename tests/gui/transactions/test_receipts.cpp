@@ -1,10 +1,10 @@
-#include "core/settings/settings.h"
 #include "core/base/dates.h"
+#include "core/settings/settings.h"
+#include "gui/printing/receipt.h"
+#include "gui/printing/receipt_output.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
-#include "gui/printing/receipt.h"
-#include "gui/printing/receipt_output.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "core/data/data_module.h"
 #include "core/data/query.h"
+#include "gui/widgets/check_list.h"
 #include "support/builders.h"
 #include "support/program_folder.h"
-#include "gui/widgets/check_list.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,17 +1,17 @@
-#include "core/settings/settings.h"
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/query.h"
+#include "core/settings/settings.h"
+#include "gui/printing/receipt.h"
+#include "gui/transactions/txiaofei.h"
+#include "gui/widgets/application.h"
+#include "gui/widgets/clock_label.h"
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
-#include "gui/printing/receipt.h"
-#include "gui/transactions/txiaofei.h"
-#include "gui/widgets/application.h"
-#include "gui/widgets/clock_label.h"
 
 #include <QDateEdit>
 #include <QFontInfo>

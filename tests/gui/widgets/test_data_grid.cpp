@@ -2,11 +2,11 @@
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/grid_find_dialog.h"
 #include "support/grid_text.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
-#include "gui/widgets/data_grid.h"
-#include "gui/widgets/grid_find_dialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>

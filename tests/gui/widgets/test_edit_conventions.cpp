@@ -1,7 +1,7 @@
-#include "support/ui_script.h"
 #include "gui/widgets/edit_conventions.h"
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
+#include "support/ui_script.h"
 
 #include <QAction>
 #include <QApplication>

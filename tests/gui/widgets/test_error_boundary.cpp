@@ -1,6 +1,6 @@
 #include "core/data/db_error.h"
-#include "support/ui_script.h"
 #include "gui/widgets/application.h"
+#include "support/ui_script.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "core/base/dates.h"
 #include "core/data/query.h"
 #include "gui/mainwindow/main_fixture.h"
-#include "gui/widgets/export_grid.h"
 #include "gui/widgets/application.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/export_grid.h"
 
 #include <QAbstractButton>
 #include <QAction>

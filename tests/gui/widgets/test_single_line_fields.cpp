@@ -1,13 +1,13 @@
+#include "core/data/card_table.h"
+#include "core/data/data_module.h"
 #include "gui/access/loginform.h"
 #include "gui/access/txinzengcaozuorenyuan.h"
 #include "gui/cards/tkamimaxiugai.h"
 #include "gui/cards/tpiliangfaka.h"
-#include "core/data/card_table.h"
-#include "core/data/data_module.h"
+#include "gui/transactions/txinzengka.h"
 #include "support/builders.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
-#include "gui/transactions/txinzengka.h"
 
 #include <QApplication>
 #include <QClipboard>
