@@ -2,6 +2,7 @@
 #include "core/workbook/compound_file.h"
 #include "core/workbook/worksheet.h"
 #include "support/program_folder.h"
+#include "support/workbooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,5 +327,4 @@ private slots:
 };
 
 QTEST_MAIN(WorksheetTest)
-#include "support/workbooks.h"
 #include "test_worksheet.moc"

@@ -8,6 +8,7 @@
 #include "support/fake_gateway.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
+#include "support/workbooks.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -219,5 +220,4 @@ private slots:
 };
 
 QTEST_MAIN(BatchRechargeTest)
-#include "support/workbooks.h"
 #include "test_batch_recharge.moc"

@@ -9,6 +9,7 @@
 #include "support/builders.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
+#include "support/workbooks.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -399,5 +400,4 @@ private slots:
 };
 
 QTEST_MAIN(ImportCardsTest)
-#include "support/workbooks.h"
 #include "test_import_cards.moc"
