@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/base/money.h"
+#include "core/data/sms_settings_table.h"
 
 #include <QString>
 #include <functional>
 
 namespace sms {
 
-// How a text goes out: to one number or several joined by ",", the text without
-// the common tail. The windows install the program's SMS window as the sender;
-// it keeps the gateway's errors to itself and gives whether the gateway took the call.
-using Sender = std::function<bool(const QString &numbers, const QString &text)>;
+// How a text goes out: with the account and tail of an 短信设置 row the caller
+// has already read, to one number or several joined by ",", the text without the
+// common tail. The windows install the program's SMS window as the sender; it
+// keeps the gateway's errors to itself and gives whether the gateway took the call.
+using Sender = std::function<bool(const sms_settings_table::SmsSettings &account, const QString &numbers,
+                                  const QString &text)>;
 Sender &sender();
 
 } // namespace sms
@@ -23,5 +26,6 @@ Sender &sender();
 inline const QString MessageRecharged = QStringLiteral("充值");
 inline const QString MessageConsumed = QStringLiteral("消费");
 
-void SendCardMessage(bool switchOn, const QString &phone, const QString &name, const QString &cardNo,
-                     const QString &what, const QString &amountText, Money balanceLeft);
+void SendCardMessage(const sms_settings_table::SmsSettings &account, bool switchOn, const QString &phone,
+                     const QString &name, const QString &cardNo, const QString &what, const QString &amountText,
+                     Money balanceLeft);

@@ -65,7 +65,7 @@ void SendSingleMessage()
     const QString text = messageText(QString());
     if (text.isEmpty())
         return;
-    SendToNumbers(phone, QStringLiteral("尊敬的") + name + QStringLiteral("。") + text);
+    SendToNumbers(sms_settings_table::read(DM1->db()), phone, QStringLiteral("尊敬的") + name + QStringLiteral("。") + text);
 }
 
 void SendGroupMessage()

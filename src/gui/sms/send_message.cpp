@@ -1,7 +1,6 @@
 #include "gui/sms/send_message.h"
 
 #include "core/base/text.h"
-#include "core/data/data_module.h"
 #include "core/sms/gateway_error.h"
 #include "gui/sms/tduanxin.h"
 
@@ -9,12 +8,11 @@
 
 namespace sms {
 
-bool SendToNumbers(const QString &numbers, const QString &text)
+bool SendToNumbers(const sms_settings_table::SmsSettings &s, const QString &numbers, const QString &text)
 {
-    if (!duanxin || !DM1)
+    if (!duanxin)
         return false;
     try {
-        const auto s = sms_settings_table::read(DM1->db());
         duanxin->Edit1->setText(text::Trim(s.account));
         duanxin->edit2->setText(text::Trim(s.password));
         duanxin->Edit3->setText(numbers);

@@ -157,6 +157,7 @@ void Tduanxinhuiyuan::BitBtn1Click()
     const QString text = MessageText;
     const int total = numbers.accepted();
     if (total > 0) {
+        const auto account = sms_settings_table::read(DM1->db());
         setSending(true);
         ui::InputPass stopWorks(BitBtn3);
         showProgress(0, total);
@@ -167,7 +168,7 @@ void Tduanxinhuiyuan::BitBtn1Click()
                 continue;
             }
             // A failed block doesn't stop the next.
-            (sms::SendToNumbers(block.join(u','), text) ? r.sent : r.failed) += int(block.size());
+            (sms::SendToNumbers(account, block.join(u','), text) ? r.sent : r.failed) += int(block.size());
             showProgress(r.sent + r.failed, total);
         }
         setSending(false);

@@ -9,7 +9,7 @@ void AnnounceCommitted(QWidget *window, const QString &successText, const Commit
 {
     ui::success(window, successText);
     const ReceiptData &r = done.receipt;
-    SendCardMessage(done.sendMessage, r.phone, r.holder, r.cardNumber,
+    SendCardMessage(done.sms, done.sendMessage, r.phone, r.holder, r.cardNumber,
                     done.kind == ReceiptKind::Consumption ? MessageConsumed : MessageRecharged, r.amount,
                     done.balanceLeft);
     PrintReceipt(done.kind, r, settings);

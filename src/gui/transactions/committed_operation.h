@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/money.h"
+#include "core/data/sms_settings_table.h"
 #include "core/receipts/receipt_form.h"
 
 class QWidget;
@@ -15,6 +16,7 @@ struct CommittedOperation {
     ReceiptData receipt;
     Money balanceLeft;          // as the transaction left it
     bool sendMessage = false;   // the kind's switch of the SMS settings
+    sms_settings_table::SmsSettings sms;   // read before the commit
 };
 
 void AnnounceCommitted(QWidget *window, const QString &successText, const CommittedOperation &done,

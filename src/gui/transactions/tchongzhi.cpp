@@ -245,9 +245,9 @@ void Tchongzhi::SpeedButton3Click()
 
 void Tchongzhi::BitBtn4Click()
 {
-    bool sendOnRecharge = false;
+    sms_settings_table::SmsSettings sms;
     try {
-        sendOnRecharge = sms_settings_table::read(DM1->db()).sendOnRecharge;
+        sms = sms_settings_table::read(DM1->db());
     } catch (const DbError &e) {
         ui::applicationError(this, e.message());
         return;
@@ -319,7 +319,7 @@ void Tchongzhi::BitBtn4Click()
     // as its transaction read and left them.
     Edit3->setText((balanceLeft - *amount).toString());
     Edit11->setText(balanceLeft.toString());
-    CommittedOperation done{ReceiptKind::Recharge, {}, balanceLeft, sendOnRecharge};
+    CommittedOperation done{ReceiptKind::Recharge, {}, balanceLeft, sms.sendOnRecharge, sms};
     done.receipt.shopName = Edit6->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;

@@ -265,7 +265,7 @@ void Txiaofei::BitBtn1Click()
     Edit6->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
     const bool askPassword = ini.text(settings::key::NeedPassword, settings::Yes) == settings::Yes;
-    const bool sendOnConsume = sms_settings_table::read(DM1->db()).sendOnConsume;
+    const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})
         e->setText(text::Trim(e->text()));
@@ -343,7 +343,7 @@ void Txiaofei::BitBtn1Click()
     // committed, as its transaction read and left them.
     Edit7->setText((balanceLeft + *amount).toString());
     Edit2->setText(balanceLeft.toString());
-    CommittedOperation done{ReceiptKind::Consumption, {}, balanceLeft, sendOnConsume};
+    CommittedOperation done{ReceiptKind::Consumption, {}, balanceLeft, sms.sendOnConsume, sms};
     done.receipt.shopName = Edit6->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;

@@ -173,9 +173,9 @@ void Txinzengka::BitBtn2Click() { close(); }
 
 void Txinzengka::BitBtn1Click()
 {
-    bool sendOnRecharge = false;
+    sms_settings_table::SmsSettings sms;
     try {
-        sendOnRecharge = sms_settings_table::read(DM1->db()).sendOnRecharge;
+        sms = sms_settings_table::read(DM1->db());
     } catch (const DbError &e) {
         ui::applicationError(this, e.message());
         return;
@@ -237,7 +237,7 @@ void Txinzengka::BitBtn1Click()
         return;
     }
     cards::rerunCardList();
-    CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sendOnRecharge};
+    CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sms.sendOnRecharge, sms};
     done.receipt.shopName = Edit7->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;

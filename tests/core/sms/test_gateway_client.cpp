@@ -161,7 +161,7 @@ private slots:
 
         // The sender's helper swallows the same failure.
         clock.restart();
-        sms::SendToNumbers(QStringLiteral("13800000000"), QStringLiteral("hello"));
+        sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("hello"));
         QVERIFY(clock.elapsed() < 1500);
     }
 
@@ -222,7 +222,7 @@ private slots:
         s.servicePhone = QStringLiteral("400-1");
         sms_settings_table::save(DM1->db(), s);
 
-        sms::SendToNumbers(QStringLiteral("13800000000"), QStringLiteral("余额 5 元"));
+        sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("余额 5 元"));
         const auto calls = gateway.calls(QStringLiteral("sendSMS"));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].params.mid(0, 4),
