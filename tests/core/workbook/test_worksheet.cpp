@@ -43,21 +43,33 @@ QString errorOf(const QString &path, const QString &sheet)
 class WorksheetTest : public QObject {
     Q_OBJECT
 private slots:
-    void numberCellsAsShortestDecimals_data()
+    // As spreadsheets show numbers: 15 significant digits, written out without an exponent.
+    void numberCellsAt15Digits_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("whole") << 1001.0 << "1001";
         QTest::newRow("phone") << 13800138000.0 << "13800138000";
+        QTest::newRow("15 digits") << 123456789012345.0 << "123456789012345";
         QTest::newRow("decimal") << 12.34 << "12.34";
         QTest::newRow("tenth") << 0.1 << "0.1";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("19.9*3") << 19.9 * 3 << "59.7";
+        QTest::newRow("a third") << 1.0 / 3 << "0.333333333333333";
         QTest::newRow("negative") << -20.5 << "-20.5";
+        QTest::newRow("negative, rounded") << -(0.1 + 0.2) << "-0.3";
         QTest::newRow("minus zero") << -0.0 << "0";
+        QTest::newRow("rounds up to the next power of ten") << 999999999999999.5 << "1000000000000000";
+        QTest::newRow("1e15, no exponent") << 1e15 << "1000000000000000";
         QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
+        QTest::newRow("beyond 15 digits") << 12345678901234567.0 << "12345678901234600";
         QTest::newRow("small, no exponent") << 1.5e-7 << "0.00000015";
-        QTest::newRow("beyond 15 digits") << 12345678901234567.0 << "12345678901234568";
+        QTest::newRow("tiny") << 1e-20 << "0.00000000000000000001";
+        QTest::newRow("tiny, 15 digits") << 0.1 + 0.2 - 0.3 << "0.0000000000000000555111512312578";
+        QTest::newRow("smallest") << 5e-324 << "0." + QString(323, u'0') + "494065645841247";
+        QTest::newRow("largest") << 1.7976931348623157e308 << "179769313486232" + QString(294, u'0');
     }
-    void numberCellsAsShortestDecimals()
+    void numberCellsAt15Digits()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
@@ -74,11 +86,11 @@ private slots:
         const Cell &number = s.cell(0, 0);
         QVERIFY(number.isNumber());
         QCOMPARE(number.text, QStringLiteral("1001"));
-        QVERIFY(number.isExactWholeNumber());
+        QVERIFY(number.isWholeNumber());
         QCOMPARE(s.cell(0, 1).text, QStringLiteral("12.34"));
-        QVERIFY(!s.cell(0, 1).isExactWholeNumber());
+        QVERIFY(!s.cell(0, 1).isWholeNumber());
         QCOMPARE(s.cell(0, 2).text, QStringLiteral("13800138000"));
-        QVERIFY(s.cell(0, 2).isExactWholeNumber());
+        QVERIFY(s.cell(0, 2).isWholeNumber());
         QCOMPARE(s.cell(0, 4).text, QStringLiteral("张三"));
         QCOMPARE(s.cell(1, 2).text, QStringLiteral(" 13900000000 "));
         QCOMPARE(s.cell(1, 2).kind, Cell::Kind::Text);
@@ -115,7 +127,7 @@ private slots:
                      qPrintable(QStringLiteral("row %1 column %2: %3").arg(e.row).arg(e.column).arg(c.text)));
             QVERIFY(!c.text.isNull());
         }
-        QVERIFY(s.cell(1, 2).isExactWholeNumber());
+        QVERIFY(s.cell(1, 2).isWholeNumber());
 
         const worksheet::Sheet errors = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("错误"));
         QCOMPARE(errors.cell(0, 1).text, QStringLiteral("#DIV/0!"));
