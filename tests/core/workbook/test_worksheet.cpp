@@ -138,6 +138,82 @@ private slots:
         QVERIFY(!errors.cell(0, 0).isError());
     }
 
+    // Results a double can't hold exactly read as the spreadsheet shows them.
+    void formulaResultsAt15Digits()
+    {
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("小数"));
+        const QList<QStringList> expected = {
+            {"FD1", "59.7", "13800000000", "", "甲", "", "123456", ""},
+            {"FD2", "0.3", "", "", "乙", "", "", "0.3"},
+            {"3", "30.3", "", "", "丙", "", "", ""},
+        };
+        for (int r = 0; r < expected.size(); ++r) {
+            for (int c = 0; c < expected[r].size(); ++c)
+                QCOMPARE(s.cell(r, c).text, expected[r][c]);
+        }
+        QCOMPARE(s.cell(0, 1).number, 19.9 * 3);   // the value itself is kept
+        for (const auto &[row, column] : {std::pair{0, 2}, std::pair{0, 6}, std::pair{2, 0}})
+            QVERIFY(s.cell(row, column).isWholeNumber());
+        QVERIFY(!s.cell(1, 1).isWholeNumber());
+    }
+
+    // xlwt stores no result for a formula, whatever it gives: a number, a text, an
+    // empty text, a card number. None reads as empty or 0.
+    void formulasWithoutAResult()
+    {
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("cards_formulas.xls"), QStringLiteral("sheet1"));
+        for (const auto &[row, column] :
+             {std::pair{0, 1}, std::pair{0, 4}, std::pair{1, 0}, std::pair{2, 2}, std::pair{2, 7}}) {
+            const Cell &c = s.cell(row, column);
+            QVERIFY2(c.hasNoResult(), qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+            QVERIFY(!c.isNumber() && !c.isError());
+            QVERIFY(c.text.isEmpty() && !c.text.isNull());
+        }
+        QCOMPARE(s.cell(0, 0).text, QStringLiteral("XF1"));
+        QCOMPARE(s.cell(1, 1).text, QStringLiteral("5"));
+    }
+
+    // A stored result is taken unless the record asks to be calculated on opening, or
+    // it is an empty text in a workbook that no spreadsheet calculated (no RECALCID).
+    void whichStoredResultsCount_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("row");   // row 2 of Sheet1; "-" for no result
+        QTest::newRow("as LibreOffice saved it") << "" << QStringList{"FA1", "20", "13800000001", "一厂", "张三", "", "1", "TRUE"};
+        QTest::newRow("no RECALCID") << "no RECALCID"
+                                     << QStringList{"FA1", "20", "13800000001", "一厂", "张三", "-", "1", "TRUE"};
+        QTest::newRow("calculate on opening") << "calculate on opening"
+                                              << QStringList{"-", "-", "13800000001", "一厂", "张三", "-", "1", "-"};
+    }
+    void whichStoredResultsCount()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, row);
+        QByteArray stream = *compound_file::readStream(fixtureBytes("lo_cards_formulas.xls"), QStringLiteral("Workbook"));
+        int changed = 0;
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
+            const quint16 size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+            char *data = stream.data() + at + 4;
+            if (change == QLatin1String("no RECALCID") && type == 0x01C1) {
+                qToLittleEndian<quint16>(0x7FFF, stream.data() + at);   // a record no reader knows
+                ++changed;
+            } else if (change == QLatin1String("calculate on opening") && type == 0x0006) {
+                qToLittleEndian<quint16>(qFromLittleEndian<quint16>(data + 14) | 0x0002, data + 14);
+                ++changed;
+            }
+            at += 4 + size;
+        }
+        QCOMPARE(changed > 0, !change.isEmpty());
+        const worksheet::Sheet s = worksheet::readWorksheet(
+            compound_file::withOneStream(QStringLiteral("Workbook"), stream), QStringLiteral("表格.xls"), QStringLiteral("sheet1"));
+        for (int c = 0; c < row.size(); ++c) {
+            const Cell &cell = s.cell(0, c);
+            QVERIFY2(row[c] == QLatin1String("-") ? cell.hasNoResult() : !cell.hasNoResult() && cell.text == row[c],
+                     qPrintable(QStringLiteral("column %1: %2").arg(c).arg(cell.text)));
+        }
+    }
+
     void everyKindOfCell()
     {
         const worksheet::Sheet s = OpenWorksheet(workbookFixture("cells.xls"), QStringLiteral("sheet1"));
