@@ -119,9 +119,9 @@ Checked<NewCardRow> newCardRows(const Sheet &sheet)
 {
     const QStringList names = cardColumns();
     const QVector<int> at = requireColumns(sheet, names, CardTemplate);
-    // The amount (second) is read apart.
-    const TextColumn kinds[] = {TextColumn::Number,  TextColumn::Number,  TextColumn::Number,   TextColumn::OneLine,
-                                TextColumn::OneLine, TextColumn::OneLine, TextColumn::Secret, TextColumn::Memo};
+    using enum TextColumn;
+    // In the order of the names; the amount (second) is read apart.
+    const TextColumn kinds[] = {Number, Number, Number, OneLine, OneLine, OneLine, Secret, Memo};
     Checked<NewCardRow> out;
     out.rows.reserve(sheet.rows.size());
     for (int r = 0; r < sheet.rows.size(); ++r) {
