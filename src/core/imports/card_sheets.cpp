@@ -64,7 +64,7 @@ QString noValueReason(const Cell &cell)
     if (cell.isError())
         return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
     if (cell.hasNoResult())
-        return QStringLiteral("公式没有保存计算结果，不能导入（请用EXCEL打开该表格，保存后重新导入）");
+        return QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
     return QString();
 }
 

@@ -155,7 +155,7 @@ private slots:
             << "recharge_unknown.xls" << "sheet1" << "请您认真核对，卡号错误的是：X9。！请核对后保证卡号完全正确，然后重新充值！";
         QTest::newRow("an amount without a number")
             << "recharge_no_number.xls" << "sheet1" << head + "第3行“卡号”列：有充值金额，但没有卡号";
-        const QString noResult = QStringLiteral("公式没有保存计算结果，不能导入（请用EXCEL打开该表格，保存后重新导入）");
+        const QString noResult = QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
         QTest::newRow("formulas saved without a result")
             << "recharge_formulas.xls" << "sheet1"
             << head + QStringLiteral("第2行“金额”列：%1\n第3行“卡号”列：%1").arg(noResult);

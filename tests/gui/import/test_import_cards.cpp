@@ -294,7 +294,7 @@ private slots:
                       "第3行“金额”列：“0.00000000000000000001”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
                       "第4行“金额”列：“0.333333333333333”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
                       "第5行“卡号”列：“0.3”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）";
-        const QString noResult = QStringLiteral("公式没有保存计算结果，不能导入（请用EXCEL打开该表格，保存后重新导入）");
+        const QString noResult = QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
         QTest::newRow("formulas saved without a result")
             << "cards_formulas.xls" << "sheet1"
             << head + QStringLiteral("第2行“金额”列：%1\n第2行“姓名”列：%1\n第3行“卡号”列：%1\n"
