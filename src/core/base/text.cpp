@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace text {
 
@@ -15,6 +16,20 @@ QString Trim(const QString &s)
         --e;
     return s.mid(b, e - b);
 }
+
+bool breaksLine(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasLineBreaks(const QString &s) { return std::any_of(s.cbegin(), s.cend(), breaksLine); }
 
 QByteArray toGbk(const QString &s)
 {

@@ -11,6 +11,12 @@ namespace text {
 // characters) and nothing else; QString::trimmed() follows another rule.
 QString Trim(const QString &s);
 
+// Line and paragraph breaks and the other control characters (U+0000-U+001F,
+// U+007F-U+009F, U+2028, U+2029): a one-line field never holds one, since a card
+// number, a code or a password holding one can never be typed or swiped again.
+bool breaksLine(QChar c);
+bool hasLineBreaks(const QString &s);
+
 // The text in GBK, the code page of the shop's files and of byte-counting rules;
 // a character GBK can't carry becomes "?".
 QByteArray toGbk(const QString &s);

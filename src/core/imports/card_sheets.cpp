@@ -41,9 +41,9 @@ QVector<int> requireColumns(const Sheet &sheet, const QStringList &names, const 
     return at;
 }
 
-// A number cell standing for a card number, phone or password must be a whole number
-// a double holds exactly; anything else would not be the number the operator sees.
-bool wholeNumberOrText(const Cell &cell) { return !cell.isNumber() || cell.isExactWholeNumber(); }
+// A number cell standing for a card number, phone or password must show a whole
+// number; anything else would not be the number the operator sees.
+bool wholeNumberOrText(const Cell &cell) { return !cell.isNumber() || cell.isWholeNumber(); }
 
 QString notWholeReason(const QString &shown)
 {
@@ -57,15 +57,43 @@ QString shown(const QString &cellText)
     return QStringLiteral("“%1”").arg(cellText.size() > Longest ? cellText.left(Longest) + QStringLiteral("…") : cellText);
 }
 
-// A formula that has no value (or an error typed in) is never taken for one.
-QString errorReason(const Cell &cell)
+// Why a cell holds no value to import: a formula that has no value (or an error
+// typed in), or one saved without its result; never taken for an empty cell or 0.
+QString noValueReason(const Cell &cell)
 {
-    return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
+    if (cell.isError())
+        return QStringLiteral("%1是错误值（公式没有算出结果），不能导入").arg(shown(cell.text));
+    if (cell.hasNoResult())
+        return QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
+    return QString();
+}
+
+// How a text column is taken: a card number or phone (trimmed, a whole number when a
+// number cell), the password (the same, never shown), a field the windows edit on
+// one line (as read), or the remark (a memo in the windows, lines allowed).
+enum class TextColumn { Number, Secret, OneLine, Memo };
+
+// Why a text cell can't be taken; empty when it can.
+QString textReason(const Cell &cell, TextColumn kind)
+{
+    if (QString reason = noValueReason(cell); !reason.isEmpty())
+        return reason;
+    const bool trimmed = kind == TextColumn::Number || kind == TextColumn::Secret;
+    if (trimmed && !wholeNumberOrText(cell))
+        return notWholeReason(kind == TextColumn::Secret ? QStringLiteral("密码") : shown(cell.text));
+    // Checked as it is stored: a break there could never be typed or swiped again.
+    if (kind != TextColumn::Memo && text::hasLineBreaks(trimmed ? text::Trim(cell.text) : cell.text))
+        return QStringLiteral("含有换行符或控制字符，不能导入（只能是一行文字）");
+    return QString();
 }
 
 // The amount of a cell: trimmed, empty is 0, else a strict amount.
 void readAmount(const Cell &cell, int sheetRow, Money &amount, QVector<Problem> &problems)
 {
+    if (QString reason = noValueReason(cell); !reason.isEmpty()) {
+        problems.append({sheetRow, Amount, reason});
+        return;
+    }
     const QString t = text::Trim(cell.text);
     if (t.isEmpty())
         return;
@@ -91,6 +119,9 @@ Checked<NewCardRow> newCardRows(const Sheet &sheet)
 {
     const QStringList names = cardColumns();
     const QVector<int> at = requireColumns(sheet, names, CardTemplate);
+    using enum TextColumn;
+    // In the order of the names; the amount (second) is read apart.
+    const TextColumn kinds[] = {Number, Number, Number, OneLine, OneLine, OneLine, Secret, Memo};
     Checked<NewCardRow> out;
     out.rows.reserve(sheet.rows.size());
     for (int r = 0; r < sheet.rows.size(); ++r) {
@@ -98,21 +129,18 @@ Checked<NewCardRow> newCardRows(const Sheet &sheet)
         NewCardRow row;
         row.sheetRow = Sheet::sheetRow(r);
         row.cardNo = text::Trim(cell(0).text);
-        if (row.cardNo.isEmpty())
+        if (row.cardNo.isEmpty() && !cell(0).hasNoResult())
             continue;   // never a card without a number
+        bool numberTaken = true;
         for (int i = 0; i < names.size(); ++i) {
-            if (cell(i).isError())
-                out.problems.append({row.sheetRow, names[i], errorReason(cell(i))});
-            else if (i == 0 && !wholeNumberOrText(cell(0)))
-                out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(cell(0).text))});
-            else if (i == 1)
+            if (i == 1) {
                 readAmount(cell(1), row.sheetRow, row.amount, out.problems);
-            else if (i == 2 && !wholeNumberOrText(cell(2)))
-                out.problems.append({row.sheetRow, Phone, notWholeReason(shown(cell(2).text))});
-            else if (i == 6 && !wholeNumberOrText(cell(6)))
-                out.problems.append({row.sheetRow, Password, notWholeReason(QStringLiteral("密码"))});   // never its value
+            } else if (QString reason = textReason(cell(i), kinds[i]); !reason.isEmpty()) {
+                out.problems.append({row.sheetRow, names[i], reason});
+                numberTaken = numberTaken && i != 0;
+            }
         }
-        if (cell(0).isError())
+        if (!numberTaken)
             continue;   // no number to look up: the refusal names the cell
         row.phone = text::Trim(cell(2).text);
         row.unit = cell(3).text;
@@ -136,23 +164,19 @@ Checked<RechargeRow> rechargeRows(const Sheet &sheet)
         RechargeRow row;
         row.sheetRow = Sheet::sheetRow(r);
         row.cardNo = text::Trim(number.text);
-        if (row.cardNo.isEmpty()) {
+        if (row.cardNo.isEmpty() && !number.hasNoResult()) {
             // Its money would go on no card.
-            if (amount.isError())
-                out.problems.append({row.sheetRow, Amount, errorReason(amount)});
+            if (QString reason = noValueReason(amount); !reason.isEmpty())
+                out.problems.append({row.sheetRow, Amount, reason});
             else if (!text::Trim(amount.text).isEmpty())
                 out.problems.append({row.sheetRow, CardNo, QStringLiteral("有充值金额，但没有卡号")});
             continue;
         }
-        if (number.isError())
-            out.problems.append({row.sheetRow, CardNo, errorReason(number)});
-        else if (!wholeNumberOrText(number))
-            out.problems.append({row.sheetRow, CardNo, notWholeReason(shown(number.text))});
-        if (amount.isError())
-            out.problems.append({row.sheetRow, Amount, errorReason(amount)});
-        else
-            readAmount(amount, row.sheetRow, row.amount, out.problems);
-        if (!number.isError())   // no number to look up: the refusal names the cell
+        const QString numberReason = textReason(number, TextColumn::Number);
+        if (!numberReason.isEmpty())
+            out.problems.append({row.sheetRow, CardNo, numberReason});
+        readAmount(amount, row.sheetRow, row.amount, out.problems);
+        if (numberReason.isEmpty())   // else no number to look up: the refusal names the cell
             out.rows.append(std::move(row));
     }
     return out;

@@ -9,10 +9,13 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The workbook is read from its own records: the compound file's "Workbook" stream
 // (Excel 97-2003, BIFF8; "Book" for Excel 5.0/95, BIFF5), its globals (sheets,
@@ -25,7 +28,7 @@ constexpr quint16 Formula = 0x0006, Eof = 0x000A, DateMode = 0x0022, FilePass = 
                   CodePage = 0x0042, BoundSheet = 0x0085, MulRk = 0x00BD, RString = 0x00D6, Xf = 0x00E0,
                   Sst = 0x00FC, LabelSst = 0x00FD, Number = 0x0203, Label = 0x0204, BoolErr = 0x0205,
                   String = 0x0207, Array = 0x0221, Table = 0x0236, Rk = 0x027E, Format = 0x041E, SharedFormula = 0x04BC,
-                  Bof = 0x0809;
+                  RecalcId = 0x01C1, Bof = 0x0809;
 }
 constexpr quint16 Biff8 = 0x0600, Biff5 = 0x0500;
 
@@ -388,6 +391,9 @@ private:
             case rec::DateMode:
                 from1904_ = d.u16(0) == 1;
                 break;
+            case rec::RecalcId:
+                calculated_ = true;
+                break;
             case rec::Format:
                 if (version_ == Biff8) {
                     Continued c(s_, r, records);
@@ -488,6 +494,21 @@ private:
         return cell;
     }
 
+    // A formula's stored result is a stand-in, not what the spreadsheet shows, when
+    // its record asks to be calculated on opening (writers that calculate nothing
+    // set that flag over a 0; spreadsheets never do), or when it is an empty text in
+    // a workbook that no spreadsheet has calculated: xlwt stores an empty text for
+    // every formula and no RECALCID, while Excel and LibreOffice write RECALCID
+    // and store a formula giving "" as an empty text too.
+    bool hasStoredResult(const Data &formula) const
+    {
+        constexpr quint16 CalculateOnOpening = 0x0002;
+        if (formula.u16(14) & CalculateOnOpening)
+            return false;
+        const bool emptyText = formula.u16(12) == 0xFFFF && formula.u8(6) == 3;
+        return !emptyText || calculated_;
+    }
+
     static Cell boolOrError(quint8 value, bool isError)
     {
         if (!isError)
@@ -568,6 +589,12 @@ private:
                 place(d, boolOrError(d.u8(6), d.u8(7) != 0));
                 break;
             case rec::Formula: {
+                if (!hasStoredResult(d)) {
+                    Cell cell;
+                    cell.kind = Cell::Kind::NoResult;
+                    place(d, std::move(cell));
+                    break;
+                }
                 // The formula's stored result: a number, or after the marker 0xFFFF a
                 // text (in the next STRING record), a boolean, an error or an empty text.
                 if (d.u16(12) != 0xFFFF) {
@@ -607,6 +634,7 @@ private:
     quint16 version_ = Biff8;
     quint16 codePage_ = 0;
     bool from1904_ = false;
+    bool calculated_ = false;   // a spreadsheet calculated the formulas (RECALCID)
     std::optional<QStringDecoder> decoder_;
     QVector<SheetEntry> sheets_;
     QStringList sst_;
@@ -615,9 +643,13 @@ private:
 
 } // namespace
 
-bool Cell::isExactWholeNumber() const
+bool Cell::isWholeNumber() const
 {
-    return kind == Kind::Number && std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e15;
+    if (kind != Kind::Number)
+        return false;
+    const QStringView digits = QStringView(text).mid(text.startsWith(u'-') ? 1 : 0);
+    return !digits.isEmpty() && digits.size() <= 15 &&
+           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 int Sheet::column(const QString &wanted) const
@@ -641,14 +673,36 @@ QString numberText(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    if (value == 0)
-        return QStringLiteral("0");   // also -0
-    // Fixed notation at the shortest precision that reads back as the same double.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    // "5.97000000000000e+01" for 59.699999999999996: 15 significant digits and the exponent.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     if (r.ec != std::errc())
-        return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+        return QString::number(value, 'g', 15);
+    const std::string_view all(buf, size_t(r.ptr - buf));
+    const size_t e = all.find('e');
+    const bool negative = all.front() == '-';
+    std::string digits;
+    for (char c : all.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.')
+            digits += c;
+    }
+    int exponent = 0;
+    std::from_chars(all.data() + e + (all[e + 1] == '+' ? 2 : 1), all.data() + all.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (digits == "0")
+        return QStringLiteral("0");   // also -0
+    // Written out: the point after exponent + 1 digits, zeros filled in on either side.
+    std::string out = negative ? "-" : "";
+    const int point = exponent + 1;
+    if (point <= 0) {
+        out += "0." + std::string(size_t(-point), '0') + digits;
+    } else if (size_t(point) >= digits.size()) {
+        out += digits + std::string(size_t(point) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, size_t(point)) + '.' + digits.substr(size_t(point));
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 Sheet OpenWorksheet(const QString &path, const QString &sheetName)

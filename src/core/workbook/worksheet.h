@@ -19,23 +19,26 @@ public:
 };
 
 struct Cell {
-    enum class Kind { Empty, Text, Number, Error };
+    enum class Kind { Empty, Text, Number, Error, NoResult };
     Kind kind = Kind::Empty;
     // Text cells as stored; dates and times as "2024-03-05", "08:30:00" or both;
-    // booleans as "TRUE" or "FALSE"; number cells as the shortest decimal that reads
-    // back as the same number ("1001", "12.34", never "1001.0" or an exponent);
-    // errors as the spreadsheet shows them ("#DIV/0!"); empty cells and empty texts
-    // as "" (never a null text, which would be stored as NULL).
+    // booleans as "TRUE" or "FALSE"; number cells as the spreadsheet shows them, at
+    // 15 significant digits and without an exponent ("1001", "59.7" for
+    // 59.699999999999996, "0.00000015"); errors as the spreadsheet shows them
+    // ("#DIV/0!"); empty cells, empty texts and formulas without a result as ""
+    // (never a null text, which would be stored as NULL).
     QString text = QStringLiteral("");
     double number = 0;   // number cells only
 
     bool isNumber() const { return kind == Kind::Number; }
     // A formula that has no value, or an error typed into the cell.
     bool isError() const { return kind == Kind::Error; }
-    // A number cell holding a whole number of at most 15 digits, which a double
-    // holds exactly: the only number cells that can stand for a card number,
-    // a phone number or a password.
-    bool isExactWholeNumber() const;
+    // A formula saved without its result, by a program that leaves the calculation
+    // to the spreadsheet: what the spreadsheet would show is not in the file.
+    bool hasNoResult() const { return kind == Kind::NoResult; }
+    // A number cell showing a whole number of at most 15 digits: the only number
+    // cells that can stand for a card number, a phone number or a password.
+    bool isWholeNumber() const;
 };
 
 class Sheet {
@@ -58,7 +61,8 @@ Sheet OpenWorksheet(const QString &path, const QString &sheetName);
 // The same, for a workbook's bytes already read from the file at path.
 Sheet readWorksheet(const QByteArray &bytes, const QString &path, const QString &sheetName);
 
-// The text of a number cell: the shortest decimal that reads back as value.
+// The text of a number cell: value at 15 significant digits, as spreadsheets show
+// numbers, written out without an exponent and without trailing zeros.
 QString numberText(double value);
 
 } // namespace worksheet

@@ -1,5 +1,6 @@
 #include "gui/widgets/edit_conventions.h"
 
+#include "core/base/text.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
 
@@ -51,21 +52,7 @@ public:
     }
 };
 
-// Line and paragraph breaks and the other control characters: a card number, a code
-// or a password holding one can never be typed or swiped again.
-bool breaksLine(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
-qsizetype breaksIn(const QString &text) { return std::count_if(text.cbegin(), text.cend(), breaksLine); }
+qsizetype breaksIn(const QString &s) { return std::count_if(s.cbegin(), s.cend(), text::breaksLine); }
 
 // The caption of the label naming the field (its accessible name), without the
 // blanks that space out short captions; empty when no label names it.

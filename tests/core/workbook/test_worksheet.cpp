@@ -43,21 +43,33 @@ QString errorOf(const QString &path, const QString &sheet)
 class WorksheetTest : public QObject {
     Q_OBJECT
 private slots:
-    void numberCellsAsShortestDecimals_data()
+    // As spreadsheets show numbers: 15 significant digits, written out without an exponent.
+    void numberCellsAt15Digits_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("whole") << 1001.0 << "1001";
         QTest::newRow("phone") << 13800138000.0 << "13800138000";
+        QTest::newRow("15 digits") << 123456789012345.0 << "123456789012345";
         QTest::newRow("decimal") << 12.34 << "12.34";
         QTest::newRow("tenth") << 0.1 << "0.1";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("19.9*3") << 19.9 * 3 << "59.7";
+        QTest::newRow("a third") << 1.0 / 3 << "0.333333333333333";
         QTest::newRow("negative") << -20.5 << "-20.5";
+        QTest::newRow("negative, rounded") << -(0.1 + 0.2) << "-0.3";
         QTest::newRow("minus zero") << -0.0 << "0";
+        QTest::newRow("rounds up to the next power of ten") << 999999999999999.5 << "1000000000000000";
+        QTest::newRow("1e15, no exponent") << 1e15 << "1000000000000000";
         QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
+        QTest::newRow("beyond 15 digits") << 12345678901234567.0 << "12345678901234600";
         QTest::newRow("small, no exponent") << 1.5e-7 << "0.00000015";
-        QTest::newRow("beyond 15 digits") << 12345678901234567.0 << "12345678901234568";
+        QTest::newRow("tiny") << 1e-20 << "0.00000000000000000001";
+        QTest::newRow("tiny, 15 digits") << 0.1 + 0.2 - 0.3 << "0.0000000000000000555111512312578";
+        QTest::newRow("smallest") << 5e-324 << "0." + QString(323, u'0') + "494065645841247";
+        QTest::newRow("largest") << 1.7976931348623157e308 << "179769313486232" + QString(294, u'0');
     }
-    void numberCellsAsShortestDecimals()
+    void numberCellsAt15Digits()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
@@ -74,11 +86,11 @@ private slots:
         const Cell &number = s.cell(0, 0);
         QVERIFY(number.isNumber());
         QCOMPARE(number.text, QStringLiteral("1001"));
-        QVERIFY(number.isExactWholeNumber());
+        QVERIFY(number.isWholeNumber());
         QCOMPARE(s.cell(0, 1).text, QStringLiteral("12.34"));
-        QVERIFY(!s.cell(0, 1).isExactWholeNumber());
+        QVERIFY(!s.cell(0, 1).isWholeNumber());
         QCOMPARE(s.cell(0, 2).text, QStringLiteral("13800138000"));
-        QVERIFY(s.cell(0, 2).isExactWholeNumber());
+        QVERIFY(s.cell(0, 2).isWholeNumber());
         QCOMPARE(s.cell(0, 4).text, QStringLiteral("张三"));
         QCOMPARE(s.cell(1, 2).text, QStringLiteral(" 13900000000 "));
         QCOMPARE(s.cell(1, 2).kind, Cell::Kind::Text);
@@ -115,7 +127,7 @@ private slots:
                      qPrintable(QStringLiteral("row %1 column %2: %3").arg(e.row).arg(e.column).arg(c.text)));
             QVERIFY(!c.text.isNull());
         }
-        QVERIFY(s.cell(1, 2).isExactWholeNumber());
+        QVERIFY(s.cell(1, 2).isWholeNumber());
 
         const worksheet::Sheet errors = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("错误"));
         QCOMPARE(errors.cell(0, 1).text, QStringLiteral("#DIV/0!"));
@@ -124,6 +136,82 @@ private slots:
         for (const auto &[row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 4}})
             QVERIFY(errors.cell(row, column).isError());
         QVERIFY(!errors.cell(0, 0).isError());
+    }
+
+    // Results a double can't hold exactly read as the spreadsheet shows them.
+    void formulaResultsAt15Digits()
+    {
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("lo_cards_formulas.xls"), QStringLiteral("小数"));
+        const QList<QStringList> expected = {
+            {"FD1", "59.7", "13800000000", "", "甲", "", "123456", ""},
+            {"FD2", "0.3", "", "", "乙", "", "", "0.3"},
+            {"3", "30.3", "", "", "丙", "", "", ""},
+        };
+        for (int r = 0; r < expected.size(); ++r) {
+            for (int c = 0; c < expected[r].size(); ++c)
+                QCOMPARE(s.cell(r, c).text, expected[r][c]);
+        }
+        QCOMPARE(s.cell(0, 1).number, 19.9 * 3);   // the value itself is kept
+        for (const auto &[row, column] : {std::pair{0, 2}, std::pair{0, 6}, std::pair{2, 0}})
+            QVERIFY(s.cell(row, column).isWholeNumber());
+        QVERIFY(!s.cell(1, 1).isWholeNumber());
+    }
+
+    // xlwt stores no result for a formula, whatever it gives: a number, a text, an
+    // empty text, a card number. None reads as empty or 0.
+    void formulasWithoutAResult()
+    {
+        const worksheet::Sheet s = OpenWorksheet(workbookFixture("cards_formulas.xls"), QStringLiteral("sheet1"));
+        for (const auto &[row, column] :
+             {std::pair{0, 1}, std::pair{0, 4}, std::pair{1, 0}, std::pair{2, 2}, std::pair{2, 7}}) {
+            const Cell &c = s.cell(row, column);
+            QVERIFY2(c.hasNoResult(), qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+            QVERIFY(!c.isNumber() && !c.isError());
+            QVERIFY(c.text.isEmpty() && !c.text.isNull());
+        }
+        QCOMPARE(s.cell(0, 0).text, QStringLiteral("XF1"));
+        QCOMPARE(s.cell(1, 1).text, QStringLiteral("5"));
+    }
+
+    // A stored result is taken unless the record asks to be calculated on opening, or
+    // it is an empty text in a workbook that no spreadsheet calculated (no RECALCID).
+    void whichStoredResultsCount_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("row");   // row 2 of Sheet1; "-" for no result
+        QTest::newRow("as LibreOffice saved it") << "" << QStringList{"FA1", "20", "13800000001", "一厂", "张三", "", "1", "TRUE"};
+        QTest::newRow("no RECALCID") << "no RECALCID"
+                                     << QStringList{"FA1", "20", "13800000001", "一厂", "张三", "-", "1", "TRUE"};
+        QTest::newRow("calculate on opening") << "calculate on opening"
+                                              << QStringList{"-", "-", "13800000001", "一厂", "张三", "-", "1", "-"};
+    }
+    void whichStoredResultsCount()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, row);
+        QByteArray stream = *compound_file::readStream(fixtureBytes("lo_cards_formulas.xls"), QStringLiteral("Workbook"));
+        int changed = 0;
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
+            const quint16 size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+            char *data = stream.data() + at + 4;
+            if (change == QLatin1String("no RECALCID") && type == 0x01C1) {
+                qToLittleEndian<quint16>(0x7FFF, stream.data() + at);   // a record no reader knows
+                ++changed;
+            } else if (change == QLatin1String("calculate on opening") && type == 0x0006) {
+                qToLittleEndian<quint16>(qFromLittleEndian<quint16>(data + 14) | 0x0002, data + 14);
+                ++changed;
+            }
+            at += 4 + size;
+        }
+        QCOMPARE(changed > 0, !change.isEmpty());
+        const worksheet::Sheet s = worksheet::readWorksheet(
+            compound_file::withOneStream(QStringLiteral("Workbook"), stream), QStringLiteral("表格.xls"), QStringLiteral("sheet1"));
+        for (int c = 0; c < row.size(); ++c) {
+            const Cell &cell = s.cell(0, c);
+            QVERIFY2(row[c] == QLatin1String("-") ? cell.hasNoResult() : !cell.hasNoResult() && cell.text == row[c],
+                     qPrintable(QStringLiteral("column %1: %2").arg(c).arg(cell.text)));
+        }
     }
 
     void everyKindOfCell()

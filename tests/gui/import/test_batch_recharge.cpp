@@ -111,6 +111,26 @@ private slots:
         QCOMPARE(collected, (QList<qlonglong>{60000, -25000}));
     }
 
+    // Results a double can't hold exactly are added as the spreadsheet shows them.
+    void formulaResultsAsShown()
+    {
+        Fixture f;
+        addCards();
+        f.dialog->Edit1->setText(QStringLiteral("小数"));
+        f.recharge(workbookFixture("lo_recharge_formulas.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const QList<QVariantMap> cards = tableRows(QStringLiteral("卡信息"));
+        QCOMPARE(cards[0].value(QStringLiteral("金额")).toLongLong(), 697000);   // 10 + 19.9*3
+        QCOMPARE(cards[1].value(QStringLiteral("金额")).toLongLong(), 303000);   // 30 + (0.1+0.2)
+        QList<qlonglong> collected, booked;
+        for (const QVariantMap &r : tableRows(QStringLiteral("收款记录")))
+            collected << r.value(QStringLiteral("金额")).toLongLong();
+        for (const QVariantMap &r : tableRows(QStringLiteral("流水")))
+            booked << r.value(QStringLiteral("实收金额")).toLongLong();
+        QCOMPARE(collected, (QList<qlonglong>{597000, 3000}));
+        QCOMPARE(booked, collected);
+    }
+
     void aFormulaErrorIsRefusedByCell()
     {
         Fixture f;
@@ -128,20 +148,30 @@ private slots:
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("message");
+        const QString head = QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n");
         QTest::newRow("a number that is no card")
-            << "recharge_unknown.xls" << "请您认真核对，卡号错误的是：X9。！请核对后保证卡号完全正确，然后重新充值！";
+            << "recharge_unknown.xls" << "sheet1" << "请您认真核对，卡号错误的是：X9。！请核对后保证卡号完全正确，然后重新充值！";
         QTest::newRow("an amount without a number")
-            << "recharge_no_number.xls"
-            << "表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n第3行“卡号”列：有充值金额，但没有卡号";
+            << "recharge_no_number.xls" << "sheet1" << head + "第3行“卡号”列：有充值金额，但没有卡号";
+        const QString noResult = QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
+        QTest::newRow("formulas saved without a result")
+            << "recharge_formulas.xls" << "sheet1"
+            << head + QStringLiteral("第2行“金额”列：%1\n第3行“卡号”列：%1").arg(noResult);
+        QTest::newRow("a line break in a number")
+            << "lo_recharge_formulas.xls" << "换行"
+            << head + "第3行“卡号”列：含有换行符或控制字符，不能导入（只能是一行文字）";
     }
     void refusalsWriteNothing()
     {
         QFETCH(QString, file);
+        QFETCH(QString, sheet);
         QFETCH(QString, message);
         Fixture f;
         addCards();
         const QString before = businessSnapshot();
+        f.dialog->Edit1->setText(sheet);
         f.recharge(workbookFixture(file.toUtf8().constData()));
         QCOMPARE(f.script.texts(), QStringList{message});
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);

@@ -133,6 +133,52 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // Results a double can't hold exactly are imported as the spreadsheet shows them:
+    // 59.7 for =19.9*3, 0.3 for =0.1+0.2; a number worked out stays whole.
+    void formulaResultsAsShown()
+    {
+        Fixture f;
+        f.dialog->DateTimePicker1->setDate(QDate::fromString(Picked, Qt::ISODate));
+        f.dialog->Edit1->setText(QStringLiteral("小数"));
+        f.import(workbookFixture("lo_cards_formulas.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const QList<QVariantMap> cards = {
+            {{"id", n(1)}, {"卡号", t("FD1")}, {"姓名", t("甲")}, {"性别", t("")}, {"联系电话", t("13800000000")},
+             {"使用单位", t("")}, {"金额", n(597000)}, {"发卡日期", t(Picked)}, {"密码", t("123456")}, {"备注", t("")}},
+            {{"id", n(2)}, {"卡号", t("FD2")}, {"姓名", t("乙")}, {"性别", t("")}, {"联系电话", t("")},
+             {"使用单位", t("")}, {"金额", n(3000)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("0.3")}},
+            {{"id", n(3)}, {"卡号", t("3")}, {"姓名", t("丙")}, {"性别", t("")}, {"联系电话", t("")},
+             {"使用单位", t("")}, {"金额", n(303000)}, {"发卡日期", t(Picked)}, {"密码", t("")}, {"备注", t("")}},
+        };
+        const QString diff = rowsDiffer(QStringLiteral("卡信息"), cards);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QList<qlonglong> collected, booked;
+        for (const QVariantMap &r : tableRows(QStringLiteral("收款记录")))
+            collected << r.value(QStringLiteral("金额")).toLongLong();
+        for (const QVariantMap &r : tableRows(QStringLiteral("流水")))
+            booked << r.value(QStringLiteral("实收金额")).toLongLong();
+        QCOMPARE(collected, (QList<qlonglong>{597000, 3000, 303000}));
+        QCOMPARE(booked, collected);
+    }
+
+    // Line breaks and control characters stay only in the remark, a memo in the
+    // windows; around a trimmed value they are trimmed away with the blanks.
+    void lineBreaksOnlyInTheRemark()
+    {
+        Fixture f;
+        f.dialog->Edit1->setText(QStringLiteral("可导入"));
+        f.import(workbookFixture("lo_cards_line_breaks.xls"));
+        QCOMPARE(f.script.texts(), QStringList{Success});
+        const auto card = card_table::find(DM1->db(), QStringLiteral("LB04"));
+        QVERIFY(card);
+        const QList<QVariantMap> cards = tableRows(QStringLiteral("卡信息"));
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards[0].value(QStringLiteral("卡号")).toString(), QStringLiteral("LB04"));
+        QCOMPARE(cards[0].value(QStringLiteral("联系电话")).toString(), QStringLiteral("13800000000"));
+        QCOMPARE(cards[0].value(QStringLiteral("密码")).toString(), QStringLiteral("pw"));
+        QCOMPARE(cards[0].value(QStringLiteral("备注")).toString(), QStringLiteral("第一行\n第二行\n\t缩进"));
+    }
+
     // Formulas without a value are refused cell by cell, as any cell the import can't take.
     void formulaErrorsAreRefusedByCell()
     {
@@ -226,29 +272,51 @@ private slots:
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("message");
+        const QString head = QStringLiteral("表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n");
         QTest::newRow("doubled by blanks and by case")
-            << "cards_doubled.xls"
+            << "cards_doubled.xls" << "sheet1"
             << "请您认真核对，表格中卡号重复的是：1001。a1。请把重复的删除，只保留一个，保证卡号没有重复，然后重新导入。";
         QTest::newRow("already a card, in another case")
-            << "cards_existing.xls"
+            << "cards_existing.xls" << "sheet1"
             << "请您认真核对，表格中卡号在软件中已经存在的是：n2。请把重复的删除，保证表格里的卡号跟软件原有的卡号没有重复，然后重新导入。";
         QTest::newRow("cells it can't take")
-            << "cards_bad.xls"
-            << "表格中以下数据不正确，本次没有导入任何数据。请改正后重新导入：\n"
-               "第2行“金额”列：“10元”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
-               "第3行“金额”列：“1.23456”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
-               "第4行“卡号”列：“12.5”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）\n"
-               "第5行“密码”列：密码是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）\n"
-               "第6行“联系电话”列：“12345678901234568”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）";
+            << "cards_bad.xls" << "sheet1"
+            << head + "第2行“金额”列：“10元”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
+                      "第3行“金额”列：“1.23456”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
+                      "第4行“卡号”列：“12.5”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）\n"
+                      "第5行“密码”列：密码是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）\n"
+                      "第6行“联系电话”列：“12345678901234600”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）";
+        QTest::newRow("results whose 15 digits are no amount")
+            << "lo_cards_formulas.xls" << "小数错误"
+            << head + "第2行“金额”列：“1000000000000000”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
+                      "第3行“金额”列：“0.00000000000000000001”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
+                      "第4行“金额”列：“0.333333333333333”不是正确的金额（只能是数字，最多12位整数、4位小数）\n"
+                      "第5行“卡号”列：“0.3”是数字单元格，只能是不超过15位的整数（请把该列设为文本格式后重新填写）";
+        const QString noResult = QStringLiteral("公式没有保存计算结果（请用EXCEL打开并保存后重新导入）");
+        QTest::newRow("formulas saved without a result")
+            << "cards_formulas.xls" << "sheet1"
+            << head + QStringLiteral("第2行“金额”列：%1\n第2行“姓名”列：%1\n第3行“卡号”列：%1\n"
+                                     "第4行“联系电话”列：%1\n第4行“备注”列：%1")
+                          .arg(noResult);
+        const QString breaks = QStringLiteral("含有换行符或控制字符，不能导入（只能是一行文字）");
+        QTest::newRow("line breaks and control characters")
+            << "lo_cards_line_breaks.xls" << "sheet1"
+            << head + QStringLiteral("第2行“卡号”列：%1\n第3行“联系电话”列：%1\n第3行“购卡单位”列：%1\n"
+                                     "第3行“姓名”列：%1\n第3行“性别”列：%1\n第3行“密码”列：%1\n"
+                                     "第4行“姓名”列：%1\n第4行“性别”列：%1")
+                          .arg(breaks);
     }
     void refusalsWriteNothing()
     {
         QFETCH(QString, file);
+        QFETCH(QString, sheet);
         QFETCH(QString, message);
         Fixture f;
         build::card({.no = QStringLiteral("N2")});
         const QString before = businessSnapshot();
+        f.dialog->Edit1->setText(sheet);
         f.import(workbookFixture(file.toUtf8().constData()));
         QCOMPARE(f.script.texts(), QStringList{message});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("提示"));
