@@ -6,8 +6,8 @@ class QWidget;
 
 namespace ui {
 
-// The buttons in a window's title bar. The close box comes with the system menu,
-// as on the desktop the shop's windows were first laid out for.
+// The buttons in a window's title bar. The close box always comes with the
+// system menu: a window has both or neither.
 enum class TitleButtons {
     None,            // the caption alone: no system menu, no box at all
     Close,           // system menu and close box
