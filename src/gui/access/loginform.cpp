@@ -33,7 +33,7 @@ Tloginform::Tloginform(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("loginform"));
     setWindowTitle(QStringLiteral("系统登陆"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
 
     RzGroupBox1 = new QGroupBox(this);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));

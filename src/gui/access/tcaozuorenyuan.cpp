@@ -37,7 +37,7 @@ QList<Tcaozuorenyuan *> &openLists()
 Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QWidget(parent), list_(new Query(&DM1->db(), this))
 {
     setObjectName(QStringLiteral("caozuorenyuan"));
-    ui::placeMdiChild(this, QRect(300, 0, 396, 465), Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
+    ui::placeMdiChild(this, QRect(300, 0, 396, 465), ui::TitleButtons::MaximiseClose);
     openLists().append(this);
 
     GroupBox1 = new QGroupBox(QStringLiteral("操作人员列表"), this);

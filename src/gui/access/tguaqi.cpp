@@ -15,7 +15,7 @@ Tguaqi::Tguaqi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("guaqi"));
     setWindowTitle(QStringLiteral("暂时离开"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::None);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(376, 100);
 

@@ -18,7 +18,7 @@ const QString Title = QStringLiteral("提示");
 Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinzengcaozuorenyuan"));
-    ui::placeMdiChild(this, QRect(250, 0, 631, 244), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    ui::placeMdiChild(this, QRect(250, 0, 631, 244), ui::TitleButtons::MinimiseClose);
     buildOperatorForm(this);
     ui::connect(BitBtn1, &QPushButton::clicked, this, &Txinzengcaozuorenyuan::BitBtn1Click);
     ui::connect(BitBtn3, &QPushButton::clicked, this, &Txinzengcaozuorenyuan::BitBtn3Click);

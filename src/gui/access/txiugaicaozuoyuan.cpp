@@ -31,8 +31,7 @@ Txiugaicaozuoyuan::Txiugaicaozuoyuan(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("xiugaicaozuoyuan"));
     setWindowTitle(QStringLiteral("修改操作人员"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::MinimiseClose);
     setFixedSize(638, 241);
     buildOperatorForm(this);
     Edit1->setReadOnly(true);

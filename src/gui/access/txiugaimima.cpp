@@ -23,7 +23,7 @@ const QString ErrorTitle = QStringLiteral("错误！");
 Txiugaimima::Txiugaimima(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xiugaimima"));
-    ui::placeMdiChild(this, QRect(330, 0, 332, 281), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    ui::placeMdiChild(this, QRect(330, 0, 332, 281), ui::TitleButtons::MinimiseClose);
 
     GroupBox1 = new QGroupBox(QStringLiteral("密码修改"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -11,7 +11,7 @@ namespace card_password_form {
 
 void setUp(QWidget *form, int left, int width, int height)
 {
-    ui::placeMdiChild(form, QRect(left, 0, width, height), Qt::WindowSystemMenuHint);
+    ui::placeMdiChild(form, QRect(left, 0, width, height), ui::TitleButtons::Close);
     QPalette p = form->palette();
     p.setColor(QPalette::Window, QColor(240, 202, 166));
     form->setPalette(p);

@@ -28,8 +28,7 @@ Tkaxiugai::Tkaxiugai(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("kaxiugai"));
     setWindowTitle(QStringLiteral("储值卡信息修改"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::MinimiseClose);
     setFixedSize(345, 317);
 
     auto row = [](int i) { return 16 + i * 32; };

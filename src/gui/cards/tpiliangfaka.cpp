@@ -64,8 +64,7 @@ Tpiliangfaka::Tpiliangfaka(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("piliangfaka"));
     setWindowTitle(QStringLiteral("批量发卡"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::MinimiseClose);
     setFixedSize(760, 470);
 
     auto *form = new QWidget(this);

@@ -46,8 +46,7 @@ Tpiliangshanchu::Tpiliangshanchu(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("piliangshanchu"));
     setWindowTitle(QStringLiteral("批量删除储值卡"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(684, 695);
 
     GroupBox1 = ui::control<QGroupBox>(this, "GroupBox1", QRect(8, 6, 440, 62));

@@ -65,7 +65,7 @@ Txinkafafang::Dialogs &Txinkafafang::dialogs()
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("xinkafafang"));
-    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    ui::placeMdiChild(this, QRect(0, 0, 1034, 631), ui::TitleButtons::MinimiseClose);
     SaveDialog1.filter = ExportFilterA;
     SaveDialog1.filterIndex = 5;
     buildControls();

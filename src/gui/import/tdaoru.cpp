@@ -52,8 +52,7 @@ Tdaoru::Tdaoru(Kind kind, QWidget *parent) : QDialog(parent), kind_(kind)
     const bool cards = kind == Kind::NewCards;
     setObjectName(cards ? QStringLiteral("daoru") : QStringLiteral("daoru1"));
     setWindowTitle(cards ? QStringLiteral("导入储值卡档案") : QStringLiteral("储值卡批量充值"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(540, 330);
 
     GroupBox4 = new QGroupBox(QStringLiteral("说明"), this);

@@ -110,8 +110,7 @@ Tgongzuobiao::Tgongzuobiao(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("gongzuobiao"));
     setWindowTitle(QStringLiteral("什么是工作表名？"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(460, 340);
     Label1 = ui::label(this, "Label1", QStringLiteral("打开EXCEL表格文件，表格左下角显示的就是工作表名，如下图："));
     Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));

@@ -13,7 +13,7 @@ Tbeifentishi::Tbeifentishi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("beifentishi"));
     setWindowTitle(QStringLiteral("退出备份提示"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
 
     Label1 = new QLabel(QStringLiteral("                                                          \n"
                                        "退出系统前软件已经自动进行数据备份！备份文件名称为当前日期，\n"

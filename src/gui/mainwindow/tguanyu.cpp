@@ -2,6 +2,7 @@
 
 #include "core/base/app_paths.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/title_buttons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ Tguanyu::Tguanyu(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("guanyu"));
     setWindowTitle(QStringLiteral("关于本系统"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -57,7 +57,7 @@ RecordList::RecordList(const char *name, const QString &gridCaption, const QStri
     : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    ui::placeMdiChild(this, QRect(0, 0, 1000, 590), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    ui::placeMdiChild(this, QRect(0, 0, 1000, 590), ui::TitleButtons::MinimiseClose);
     SaveDialog1.filter = exportFilter;
     SaveDialog1.filterIndex = 5;
 

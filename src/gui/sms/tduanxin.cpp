@@ -66,7 +66,7 @@ Tduanxin::Tduanxin(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("duanxin"));
     setWindowTitle(QStringLiteral("短信功能设置"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     resize(699, 345);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("账户信息(必填)"), this), "GroupBox1");

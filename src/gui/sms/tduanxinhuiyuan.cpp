@@ -44,7 +44,7 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("duanxinhuiyuan"));
     setWindowTitle(QStringLiteral("请选择要发送短信的会员"));
     // No buttons in the title bar: the picker's own buttons close it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setTitleButtons(this, ui::TitleButtons::None);
     resize(526, 697);
 
     CheckBox1 = ui::control<QCheckBox>(this, "CheckBox1");

@@ -15,7 +15,7 @@ Tduanxinneirong::Tduanxinneirong(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("duanxinneirong"));
     setWindowTitle(QStringLiteral("短信内容"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     resize(205, 347);
 
     GroupBox1 = ui::control<QGroupBox>(this, "GroupBox1");

@@ -19,7 +19,7 @@ Ttixingbiaozhun::Ttixingbiaozhun(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("tixingbiaozhun"));
     setWindowTitle(QStringLiteral("卡内金额低于多少元短信提醒"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     resize(370, 161);
 
     GroupBox1 = ui::control<QGroupBox>(this, "GroupBox1");

@@ -48,8 +48,7 @@ Tchongzhi::Tchongzhi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("chongzhi"));
     setWindowTitle(QStringLiteral("储值卡充值"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::MinimiseClose);
     setFixedSize(900, 560);
 
     auto *form = new QWidget(this);

@@ -78,8 +78,7 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dayinshezhi"));
     setWindowTitle(QStringLiteral("小票打印及店铺名称设置"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setTitleButtons(this, ui::TitleButtons::MinimiseClose);
     setFixedSize(600, 445);
 
     Edit1 = ui::control<QLineEdit>(this, "Edit1", {80, 10, 220, 24});

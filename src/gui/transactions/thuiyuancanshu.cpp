@@ -37,7 +37,7 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("huiyuancanshu"));
     setWindowTitle(QStringLiteral("储值卡密码验证设置"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(320, 170);
     RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("储值卡密码验证设置"), QStringLiteral("刷卡消费需要输入密码"),
                              QStringLiteral("刷卡消费不需要输入密码"), RadioGroup1Item0, RadioGroup1Item1, group1_);

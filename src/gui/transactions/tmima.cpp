@@ -16,7 +16,7 @@ Tmima::Tmima(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("mima"));
     setWindowTitle(QStringLiteral("请输入储值卡密码后按确认"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(380, 210);
 
     Label1 = new QLabel(QStringLiteral("储值卡密码"), this);

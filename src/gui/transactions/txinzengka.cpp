@@ -52,8 +52,7 @@ Txinzengka::Txinzengka(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("xinzengka"));
     setWindowTitle(QStringLiteral("新增储值卡"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::setTitleButtons(this, ui::TitleButtons::Close);
     setFixedSize(520, 520);
 
     auto *outer = new QVBoxLayout(this);

@@ -87,13 +87,12 @@ QAction *action(QMenu *menu, const char *name, const QString &caption)
     return a;
 }
 
-void placeMdiChild(QWidget *form, const QRect &place, Qt::WindowFlags buttons)
+void placeMdiChild(QWidget *form, const QRect &place, TitleButtons buttons)
 {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->resize(place.size());
     form->setProperty("mdiGeometry", place);
-    if (buttons)
-        form->setProperty("mdiButtons", int(buttons));
+    form->setProperty("mdiButtons", int(titleButtonFlags(buttons)));
 }
 
 void closeOwnFrame(QWidget *form)

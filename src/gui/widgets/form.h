@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/title_buttons.h"
+
 #include <QRect>
 #include <QStyle>
 #include <QWidget>
@@ -86,9 +88,8 @@ private:
 QAction *action(QMenu *menu, const char *name, const QString &caption);
 
 // An MDI child's place in the client area (shrunk to fit a smaller screen) and the
-// buttons of its title bar (system menu, minimise, ...); none given: the usual ones.
-// The child is freed when it closes.
-void placeMdiChild(QWidget *form, const QRect &place, Qt::WindowFlags buttons = {});
+// buttons of its title bar. The child is freed when it closes.
+void placeMdiChild(QWidget *form, const QRect &place, TitleButtons buttons = TitleButtons::All);
 
 // Closes the form: its MDI frame when it is an MDI child, else the form itself.
 void closeOwnFrame(QWidget *form);
