@@ -102,7 +102,7 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
                 c, NewCard{no, holder, cards.password, cards.firstRecharge, cards.received, cards.issueDate}, stamp,
                 booking);
         } catch (const Refusal &e) {
-            throw Refusal(QStringLiteral("卡号%1：").arg(no) + e.message());
+            throw Refusal(onCard(no, e.message()));
         }
     }
     ledger_table::CollectionRow row;
