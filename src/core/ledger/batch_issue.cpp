@@ -101,6 +101,8 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
             in_transaction::issueNewCard(
                 c, NewCard{no, holder, cards.password, cards.firstRecharge, cards.received, cards.issueDate}, stamp,
                 booking);
+        } catch (const BelowZero &e) {
+            throw BelowZero(no, e.after());   // still an amount the window can point at
         } catch (const Refusal &e) {
             throw Refusal(onCard(no, e.message()));
         }
