@@ -104,7 +104,7 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
         } catch (const BelowZero &e) {
             throw BelowZero(no, e.after());   // still an amount the window can point at
         } catch (const Refusal &e) {
-            throw Refusal(onCard(no, e.message()));
+            throw Refusal(forCard(no, e.message()));
         }
     }
     ledger_table::CollectionRow row;

@@ -67,14 +67,17 @@ OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
 OutOfRange::OutOfRange(const QString &text) : Refused(text) {}
 
 BelowZero::BelowZero(Money after) : OutOfRange(belowZeroText(after)), after_(after) {}
-BelowZero::BelowZero(const QString &cardNo, Money after) : OutOfRange(onCard(cardNo, belowZeroText(after))), after_(after) {}
+BelowZero::BelowZero(const QString &cardNo, Money after)
+    : OutOfRange(forCard(cardNo, belowZeroText(after))), after_(after)
+{
+}
 
 QString belowZeroText(Money after)
 {
     return QStringLiteral("操作后的卡内余额将为%1元，储值卡余额不能小于0，本次操作没有执行！").arg(after.toString());
 }
 
-QString onCard(const QString &cardNo, const QString &text) { return QStringLiteral("卡号%1：").arg(cardNo) + text; }
+QString forCard(const QString &cardNo, const QString &text) { return QStringLiteral("卡号%1：").arg(cardNo) + text; }
 
 Stamp Stamp::now(const QString &handler)
 {

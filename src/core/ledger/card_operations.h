@@ -45,7 +45,7 @@ private:
 QString belowZeroText(Money after);
 
 // The text of a refusal that concerns that card, among others or as the one a window names.
-QString onCard(const QString &cardNo, const QString &text);
+QString forCard(const QString &cardNo, const QString &text);
 
 inline const QString CardGoneText = QStringLiteral("此卡号不存在！");
 inline const QString DuplicateCardText = QStringLiteral("该卡号已经存在，请重新分配不重复的卡号！");
