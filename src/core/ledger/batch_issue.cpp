@@ -101,8 +101,10 @@ void issue(Connection &c, const Run &run, const card_operations::Holder &holder,
             in_transaction::issueNewCard(
                 c, NewCard{no, holder, cards.password, cards.firstRecharge, cards.received, cards.issueDate}, stamp,
                 booking);
+        } catch (const BelowZero &e) {
+            throw BelowZero(no, e.after());   // still an amount the window can point at
         } catch (const Refusal &e) {
-            throw Refusal(QStringLiteral("卡号%1：").arg(no) + e.message());
+            throw Refusal(forCard(no, e.message()));
         }
     }
     ledger_table::CollectionRow row;

@@ -61,7 +61,8 @@ struct Cards {
 };
 
 // In one transaction: every card with its ledger row, then one collection row
-// for the run; a failure writes nothing. A refusal names the card.
+// for the run; a failure writes nothing. A refusal names the card; a negative
+// first recharge is refused at the first card (card_operations::BelowZero).
 void issue(Connection &c, const Run &run, const card_operations::Holder &holder, const Cards &cards,
            const card_operations::Stamp &stamp);
 

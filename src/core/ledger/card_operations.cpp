@@ -53,9 +53,31 @@ card_table::Card requireCard(Connection &c, const QString &cardNo)
         throw Refused(CardGoneText);
     return *card;
 }
+
+// Only a change that lowers the balance is held to zero: one that raises a balance
+// stored below zero by other means brings it closer to zero and is taken.
+void requireNotBelowZero(Money change, Money after)
+{
+    if (change.isNegative() && after.isNegative())
+        throw BelowZero(after);
+}
 } // namespace
 
 OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
+OutOfRange::OutOfRange(const QString &text) : Refused(text) {}
+
+BelowZero::BelowZero(Money after) : OutOfRange(belowZeroText(after)), after_(after) {}
+BelowZero::BelowZero(const QString &cardNo, Money after)
+    : OutOfRange(forCard(cardNo, belowZeroText(after))), after_(after)
+{
+}
+
+QString belowZeroText(Money after)
+{
+    return QStringLiteral("操作后的卡内余额将为%1元，储值卡余额不能小于0，本次操作没有执行！").arg(after.toString());
+}
+
+QString forCard(const QString &cardNo, const QString &text) { return QStringLiteral("卡号%1：").arg(cardNo) + text; }
 
 Stamp Stamp::now(const QString &handler)
 {
@@ -87,6 +109,7 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCard
         throw Refused(DuplicateCardText);
     if (!n.firstRecharge.inRange() || !n.received.inRange())
         throw OutOfRange();
+    requireNotBelowZero(n.firstRecharge, n.firstRecharge);
     card_table::Card k;
     k.cardNo = n.cardNo;
     k.name = n.holder.name;
@@ -112,6 +135,8 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &s)
     const auto after = Money::add(card.balance, r.recharge);
     if (!after || !r.recharge.inRange() || !r.received.inRange())
         throw OutOfRange();
+    // The balance this transaction read: in a batch it carries the earlier rows' changes.
+    requireNotBelowZero(r.recharge, *after);
     // Kept holder data is written back as it is stored, so only the balance changes.
     const Holder onCard = r.keepHolder ? Holder{card.name, card.sex, card.phone, card.unit, card.remark} : r.holder;
     const Holder booked = r.keepHolder ? Holder{text::Trim(card.name), text::Trim(card.sex), text::Trim(card.phone),
@@ -146,17 +171,27 @@ card_table::Card removeCard(Connection &c, qint64 id)
 
 } // namespace in_transaction
 
+// A batch names the card of a refused row itself; here the refusal names the window's card.
 void issueNewCard(Connection &c, const NewCard &n, const Stamp &s)
 {
     Transaction t(c);
-    in_transaction::issueNewCard(c, n, s);
+    try {
+        in_transaction::issueNewCard(c, n, s);
+    } catch (const BelowZero &e) {
+        throw BelowZero(n.cardNo, e.after());
+    }
     t.commit();
 }
 
 Money recharge(Connection &c, const Recharge &r, const Stamp &s)
 {
     Transaction t(c);
-    const Money after = in_transaction::recharge(c, r, s);
+    Money after;
+    try {
+        after = in_transaction::recharge(c, r, s);
+    } catch (const BelowZero &e) {
+        throw BelowZero(r.cardNo, e.after());
+    }
     t.commit();
     return after;
 }

@@ -25,7 +25,27 @@ using Refused = Refusal;
 class OutOfRange : public Refused {
 public:
     OutOfRange();
+
+protected:
+    explicit OutOfRange(const QString &text);
 };
+
+// A change that lowers a card's balance below zero (a negative recharge or first
+// amount larger than what the card holds): refused, nothing written. A stored-value
+// card never holds less than nothing; the windows treat it as a balance out of range.
+class BelowZero : public OutOfRange {
+public:
+    explicit BelowZero(Money after);
+    BelowZero(const QString &cardNo, Money after);   // the text names the card
+    Money after() const { return after_; }
+
+private:
+    Money after_;
+};
+QString belowZeroText(Money after);
+
+// The text of a refusal that concerns that card, among others or as the one a window names.
+QString forCard(const QString &cardNo, const QString &text);
 
 inline const QString CardGoneText = QStringLiteral("此卡号不存在！");
 inline const QString DuplicateCardText = QStringLiteral("该卡号已经存在，请重新分配不重复的卡号！");
@@ -73,9 +93,11 @@ struct Stamp {
 };
 
 // Card row, "新卡充值" ledger row (dated today) and collection row (dated with the picker).
+// A negative first recharge is refused (BelowZero, naming the card).
 void issueNewCard(Connection &c, const NewCard &card, const Stamp &stamp);
 // Raises the balance; writes the "旧卡充值" ledger and collection rows. Gives the new balance.
-// A new balance out of Money's range is refused (OutOfRange).
+// A new balance out of Money's range is refused (OutOfRange), and so is a negative
+// recharge that would leave the balance below zero (BelowZero, naming the card).
 Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
 // Sets the balance to 0 and writes the "旧卡清空" ledger row of minus the old balance.
 // Gives the balance that was cleared.

@@ -222,6 +222,8 @@ void Tpiliangfaka::BitBtn1Click()
     const batch_issue::Cards cards{Edit10->text(), *firstRecharge, *received, DateTimePicker1->date()};
     try {
         batch_issue::issue(DM1->db(), run, holder, cards, card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::BelowZero &e) {
+        return refuse(e.message(), Edit3);   // the first recharge is at fault: the run stays as typed
     } catch (const Refusal &e) {
         Edit4->clear();
         return refuse(e.message(), Edit4);

@@ -180,8 +180,9 @@ private slots:
         QTest::newRow("one unit past the largest") << "999999999999.9999" << "0.0001" << "";
         QTest::newRow("largest onto largest") << "999999999999.9999" << "999999999999.9999" << "";
         QTest::newRow("largest onto a small balance") << "0.0001" << "999999999999.9999" << "";
-        QTest::newRow("down to the smallest") << "-999999999999.9998" << "-0.0001" << "-999999999999.9999";
+        QTest::newRow("down to the smallest: below zero") << "-999999999999.9998" << "-0.0001" << "";
         QTest::newRow("one unit below the smallest") << "-999999999999.9999" << "-0.0001" << "";
+        QTest::newRow("up from the smallest") << "-999999999999.9999" << "0.0001" << "-999999999999.9998";
         QTest::newRow("negative from the largest") << "999999999999.9999" << "-999999999999.9999" << "0";
     }
     void rechargeAtTheRangeEnds()

@@ -213,6 +213,8 @@ private slots:
         QTest::newRow("first recharge 10元") << "Edit3" << "10元" << "首次充值金额不是正确的数字，请重新输入！" << "Edit3";
         QTest::newRow("received five decimals") << "Edit7" << "1.23456" << "实收金额不是正确的数字，请重新输入！" << "Edit7";
         QTest::newRow("total out of range") << "Edit7" << "999999999999" << batch_issue::TotalOutOfRangeText << "Edit7";
+        QTest::newRow("first recharge below zero, 80 received")
+            << "Edit3" << "-5" << "卡号VIP0001：操作后的卡内余额将为-5元，储值卡余额不能小于0，本次操作没有执行！" << "Edit3";
     }
     void refusedInputsWriteNothing()
     {
@@ -233,6 +235,8 @@ private slots:
         QCOMPARE(businessSnapshot(), before);
         QCOMPARE(f.focus()->objectName(), focus);
         QCOMPARE(f.dialog->Edit8->text(), QStringLiteral(" 王五 "));   // the form keeps what was typed
+        if (field != QLatin1String("Edit4"))
+            QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("0001"));
     }
 
     void failureMidRunWritesNothing()

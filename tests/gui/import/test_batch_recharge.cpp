@@ -179,6 +179,37 @@ private slots:
         QVERIFY(f.dialog->isVisible());
     }
 
+    // A row that would leave its card below zero, as the rows before it left the card,
+    // refuses the whole sheet and names that row and its card.
+    void aCardBelowZeroIsRefusedByRow_data()
+    {
+        QTest::addColumn<QStringList>("rows");   // "number amount", from row 2 on
+        QTest::addColumn<QString>("message");
+        QTest::newRow("-250 on 10") << QStringList{"B1 5", "A1 -250"} << "第3行（卡号A1）：操作后的卡内余额将为-240元，储值卡余额不能小于0，本次操作没有执行！";
+        QTest::newRow("+10, then -20 on 5") << QStringList{"C1 10", "A1 1", "c1 -20"} << "第4行（卡号c1）：操作后的卡内余额将为-5元，储值卡余额不能小于0，本次操作没有执行！";
+    }
+    void aCardBelowZeroIsRefusedByRow()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        Fixture f;
+        addCards();
+        ExportTable sheet;
+        sheet.titles = QStringList{"卡号", "金额"};
+        sheet.numeric = {false, true};
+        for (const QString &r : rows)
+            sheet.rows.append(r.split(u' '));
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/充值.xls");
+        exporting::writeFile(path, ExportFormat::Xls, sheet);
+        const QString before = businessSnapshot();
+        f.recharge(path);
+        QCOMPARE(f.script.texts(), QStringList{message});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);
+        QCOMPARE(businessSnapshot(), before);
+        QVERIFY(f.dialog->isVisible());
+    }
+
     void badAmountsAreListedByRow()
     {
         Fixture f;

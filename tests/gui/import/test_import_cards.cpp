@@ -325,6 +325,26 @@ private slots:
         QVERIFY(f.dialog->isVisible());   // open for a corrected file
     }
 
+    // One row below zero refuses the whole sheet, naming that row and its card.
+    void aCardBelowZeroIsRefusedByRow()
+    {
+        Fixture f;
+        ExportTable sheet;
+        sheet.titles = QStringList{"卡号", "金额", "联系电话", "购卡单位", "姓名", "性别", "密码", "备注"};
+        sheet.numeric = {false, true, false, false, false, false, false, false};
+        sheet.rows = {{"N1", "10", "", "", "张三", "男", "", ""}, {"N2", "-7.5", "", "", "李四", "女", "", ""}};
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/储值卡档案.xls");
+        exporting::writeFile(path, ExportFormat::Xls, sheet);
+        const QString before = businessSnapshot();
+        f.import(path);
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("第3行（卡号N2）：操作后的卡内余额将为-7.5元，储值卡余额不能小于0，本次操作没有执行！")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("提示"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Warning);
+        QCOMPARE(businessSnapshot(), before);
+        QVERIFY(f.dialog->isVisible());
+    }
+
     void aLongListFitsTheScreen()
     {
         Fixture f;

@@ -121,6 +121,8 @@ private slots:
         QTest::newRow("two points") << "Edit3" << "1.2.3" << amounts << "Edit3";
         QTest::newRow("lone minus") << "Edit4" << "-" << amounts << "Edit3";
         QTest::newRow("quote in the amount") << "Edit3" << "1'),('x" << amounts << "Edit3";
+        QTest::newRow("first recharge below zero, 90 received")
+            << "Edit3" << "-5" << "卡号N1：操作后的卡内余额将为-5元，储值卡余额不能小于0，本次操作没有执行！" << "Edit3";
     }
     void refusedSavesWriteNothing()
     {

@@ -87,6 +87,7 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::newRow("discount: 100 for 90") << "100" << "90" << "110.5";
         QTest::newRow("negative lowers the balance") << "-5" << "-5" << "5.5";
+        QTest::newRow("negative down to exactly 0") << "-10.5" << "-10.5" << "0";
         QTest::newRow("four decimals") << "0.0001" << "0" << "10.5001";
     }
     void rechargeCreditsTheAmountAndBooksTheMoney()
@@ -200,6 +201,40 @@ private slots:
         QCOMPARE(balanceOf(QStringLiteral("A1")), Money::max());
         QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
         QCOMPARE(f.dialog->Edit4->text(), QStringLiteral("0.0001"));
+        QCOMPARE(f.focus(), f.dialog->Edit4);
+    }
+
+    // A recharge that would leave the card below zero is refused against the balance
+    // the recharge itself reads, not the one shown; nothing is written and the fields
+    // stay as typed.
+    void rechargeBelowZeroIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // the balance another workstation left, if any
+        QTest::addColumn<QString>("recharge");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("-200 on 100") << "" << "-200" << "卡号A1：操作后的卡内余额将为-100元，储值卡余额不能小于0，本次操作没有执行！";
+        QTest::newRow("-50 on 100 lowered meanwhile to 10") << "10" << "-50" << "卡号A1：操作后的卡内余额将为-40元，储值卡余额不能小于0，本次操作没有执行！";
+    }
+    void rechargeBelowZeroIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, recharge);
+        QFETCH(QString, message);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "100");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(recharge, QStringLiteral("0"));
+        if (!meanwhile.isEmpty())
+            card_table::setBalance(DM1->db(), card_table::find(DM1->db(), QStringLiteral("A1"))->id,
+                                   *Money::parse(meanwhile));
+        const QString before = businessSnapshot();
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.texts(), QStringList{message});
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("提示"));
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit4->text(), recharge);
         QCOMPARE(f.focus(), f.dialog->Edit4);
     }
 
