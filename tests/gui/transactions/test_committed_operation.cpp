@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, told);
 
         ProgramRun run;
-        FakeGateway gateway;
+        FakeGateway gateway;   // keeps the messages on this machine
         PdfReceipts pdfs;
         settings::writeText(settings::key::PrintReceipt, QStringLiteral("1"));
         settings::writeText(settings::key::Preview, settings::No);
@@ -119,15 +119,20 @@ private slots:
         // A held database fails a read after this long, not after the program's seconds.
         DM1->db().executeScript(QStringLiteral("PRAGMA busy_timeout = 200"));
 
+        // The messages handed to the gateway (whose own errors are kept quiet).
+        QStringList sent;
         const sms::Sender realSender = sms::sender();
         struct PutBack {
             sms::Sender before;
             ~PutBack() { sms::sender() = before; }
         } putBack{realSender};
-        if (failure == Failure::MessageFails)
-            sms::sender() = [](const auto &, const QString &, const QString &) -> bool {
+        sms::sender() = [&sent, realSender, failure](const auto &account, const QString &numbers,
+                                                     const QString &text) -> bool {
+            if (failure == Failure::MessageFails)
                 throw Error(QStringLiteral("短信模块出错"));
-            };
+            sent << text;
+            return realSender(account, numbers, text);
+        };
         if (failure == Failure::PrinterFails)   // until pdfs ends
             receipts::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { throw std::runtime_error("no printer"); });
 
@@ -203,7 +208,13 @@ private slots:
         QCOMPARE(card_table::find(DM1->db(), op.cardNo)->balance, op.balanceAfter);
         QCOMPARE(ledgerOf(op.cardNo).size(), 1);
         QCOMPARE(pdfs.files().size(), failure == Failure::PrinterFails ? 0 : 1);
-        QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), failure == Failure::MessageFails ? 0 : 1);
+        if (failure == Failure::MessageFails) {
+            QVERIFY(sent.isEmpty());
+        } else {
+            QCOMPARE(sent.size(), 1);
+            const QString balance = QStringLiteral("余额%1元。").arg(op.balanceAfter.toString());
+            QVERIFY2(sent[0].endsWith(balance), qPrintable(sent[0]));
+        }
         if (window == Window::NewCard && failure != Failure::DatabaseHeld)
             QCOMPARE(DM1->ADOQuery5->rowCount(), 1);   // the card file shows the new card
 
