@@ -2,11 +2,13 @@
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
+#include "core/data/db_error.h"
 #include "core/data/query.h"
 #include "core/settings/settings.h"
 #include "core/sms/card_message.h"
 #include "gui/cards/txinkafafang.h"
 #include "gui/transactions/card_search_panel.h"
+#include "gui/transactions/committed_operation.h"
 #include "gui/transactions/tchongzhi.h"
 #include "gui/transactions/txiaofei.h"
 #include "gui/transactions/txinzengka.h"
@@ -14,6 +16,7 @@
 #include "support/fake_gateway.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
+#include "support/ui_script.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
@@ -224,6 +227,26 @@ private slots:
         QCOMPARE(run.script.texts(), QStringList{op.emptyWindowText});
         QCOMPARE(card_table::find(DM1->db(), op.cardNo)->balance, op.balanceAfter);
         QCOMPARE(ledgerOf(op.cardNo).size(), 1);
+    }
+
+    // A database file replaced under the connection ends the program, as everywhere;
+    // the window is cleared first, so nothing of the saved operation waits for a second press.
+    void databaseGoneIsPassedOnAfterTheWindowIsCleared()
+    {
+        UiScript script;
+        QWidget window;
+        CommittedOperation done;
+        done.refreshLists = [] { throw DatabaseGone(QStringLiteral("gone")); };
+        bool cleared = false;
+        bool passedOn = false;
+        try {
+            AnnounceCommitted(&window, QStringLiteral("新增储值卡成功！"), done, ReceiptSettings{}, [&] { cleared = true; });
+        } catch (const DatabaseGone &) {
+            passedOn = true;
+        }
+        QVERIFY(passedOn);
+        QVERIFY(cleared);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("新增储值卡成功！")});
     }
 };
 
