@@ -30,4 +30,3 @@ struct CommittedOperation {
 // the window is cleared.
 void AnnounceCommitted(QWidget *window, const QString &successText, const CommittedOperation &done,
                        const ReceiptSettings &settings, const std::function<void()> &clearForNext);
-
