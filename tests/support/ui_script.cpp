@@ -6,6 +6,13 @@ UiScript::UiScript()
 {
     ui::setMessageHandler([this](const ui::MessageRequest &r) {
         messages_.append(r);
+        for (qsizetype i = 0; i < whenShown_.size(); ++i) {
+            if (whenShown_[i].first == r.text) {
+                const auto act = whenShown_.takeAt(i).second;
+                act();
+                break;
+            }
+        }
         if (cancelAt_.contains(int(messages_.size())))
             return ui::Answer::Cancel;
         if (!answers_.isEmpty())

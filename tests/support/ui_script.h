@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class QDialog;
 
@@ -25,6 +26,9 @@ public:
     // Next file dialogs, in order.
     void onFile(std::function<QString(ui::FileDialogRequest &)> f) { files_.append(std::move(f)); }
     void file(const QString &path) { files_.append([path](ui::FileDialogRequest &) { return path; }); }
+    // Runs act once, when a box with this text is shown, before it is answered
+    // (something happens while the box is up).
+    void whenShown(const QString &text, std::function<void()> act) { whenShown_.append({text, std::move(act)}); }
 
     const QList<ui::MessageRequest> &messages() const { return messages_; }
     QStringList texts() const;
@@ -40,6 +44,7 @@ private:
     QList<int> cancelAt_;
     QList<std::function<int(QDialog *)>> modals_;
     QList<std::function<QString(ui::FileDialogRequest &)>> files_;
+    QList<std::pair<QString, std::function<void()>>> whenShown_;
     QList<ui::MessageRequest> messages_;
     QList<ui::FileDialogRequest> fileRequests_;
     int modalCount_ = 0;

@@ -318,7 +318,7 @@ void Tchongzhi::BitBtn4Click()
     // as its transaction read and left them.
     Edit3->setText((balanceLeft - *amount).toString());
     Edit11->setText(balanceLeft.toString());
-    CommittedOperation done{ReceiptKind::Recharge, {}, balanceLeft, sms.sendOnRecharge, sms};
+    CommittedOperation done{ReceiptKind::Recharge, {}, balanceLeft, sms.sendOnRecharge, sms, {}};
     done.receipt.shopName = Edit6->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;
@@ -329,11 +329,11 @@ void Tchongzhi::BitBtn4Click()
     done.receipt.received = Edit5->text();
     done.receipt.balanceAfter = Edit11->text();
     done.receipt.footer = Edit10->text();
-    AnnounceCommitted(this, QStringLiteral("储值卡充值成功！"), done, receipt);
-
-    DateTimePicker1->setDate(QDate::currentDate());
-    clearFields();
-    Edit1->setFocus();
+    AnnounceCommitted(this, QStringLiteral("储值卡充值成功！"), done, receipt, [this] {
+        DateTimePicker1->setDate(QDate::currentDate());
+        clearFields();
+        Edit1->setFocus();
+    });
 }
 
 void Tchongzhi::BitBtn1Click()

@@ -343,7 +343,7 @@ void Txiaofei::BitBtn1Click()
     // committed, as its transaction read and left them.
     Edit7->setText((balanceLeft + *amount).toString());
     Edit2->setText(balanceLeft.toString());
-    CommittedOperation done{ReceiptKind::Consumption, {}, balanceLeft, sms.sendOnConsume, sms};
+    CommittedOperation done{ReceiptKind::Consumption, {}, balanceLeft, sms.sendOnConsume, sms, {}};
     done.receipt.shopName = Edit6->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;
@@ -353,10 +353,10 @@ void Txiaofei::BitBtn1Click()
     done.receipt.amount = Edit3->text();
     done.receipt.balanceAfter = Edit2->text();
     done.receipt.footer = Edit10->text();
-    AnnounceCommitted(this, QStringLiteral("刷卡消费完成！"), done, receipt);
-
-    clearCardFields();
-    GroupBox4->Edit8->clear();
-    DateTimePicker1->setDate(QDate::currentDate());
-    Edit1->setFocus();
+    AnnounceCommitted(this, QStringLiteral("刷卡消费完成！"), done, receipt, [this] {
+        clearCardFields();
+        GroupBox4->Edit8->clear();
+        DateTimePicker1->setDate(QDate::currentDate());
+        Edit1->setFocus();
+    });
 }

@@ -235,8 +235,8 @@ void Txinzengka::BitBtn1Click()
         ui::applicationError(this, e.message());
         return;
     }
-    cards::rerunCardList();
-    CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sms.sendOnRecharge, sms};
+    CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sms.sendOnRecharge, sms,
+                            &cards::rerunCardListOrThrow};
     done.receipt.shopName = Edit7->text();
     done.receipt.date = DateTimePicker1->date();
     done.receipt.cardNumber = cardNo;
@@ -245,11 +245,11 @@ void Txinzengka::BitBtn1Click()
     done.receipt.amount = Edit3->text();
     done.receipt.received = Edit4->text();
     done.receipt.footer = Edit10->text();
-    AnnounceCommitted(this, QStringLiteral("新增储值卡成功！"), done, receipt);
-
     // Unit, sex and date stay for the next card.
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})
-        e->clear();
-    Memo1->clear();
-    Edit1->setFocus();
+    AnnounceCommitted(this, QStringLiteral("新增储值卡成功！"), done, receipt, [this] {
+        for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})
+            e->clear();
+        Memo1->clear();
+        Edit1->setFocus();
+    });
 }

@@ -6,12 +6,14 @@
 
 namespace cards {
 
-void rerunCardList()
+void rerunCardListOrThrow()
 {
     Query *q = DM1->ADOQuery5;
     if (q->sql().isEmpty())
         return;   // the card file hasn't run its list yet
-    ui::guard([q] { q->reopen(); });
+    q->reopen();
 }
+
+void rerunCardList() { ui::guard(&rerunCardListOrThrow); }
 
 } // namespace cards

@@ -7,5 +7,8 @@ namespace cards {
 // a change under its current search. The change is already committed: a failure is
 // shown and the caller goes on.
 void rerunCardList();
+// The same, with a failure thrown to a caller that tells it along with its own
+// outcome.
+void rerunCardListOrThrow();
 
 } // namespace cards
