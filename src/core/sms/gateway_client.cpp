@@ -114,7 +114,6 @@ GatewayClient::HttpAnswer GatewayClient::transfer(const QUrl &url, const QByteAr
     QByteArray body;
     // Read as it comes, so that an endless answer ends the call at the limit.
     const auto take = [&] {
-        sent = true;
         if (tooLarge)
             return;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -126,8 +125,13 @@ GatewayClient::HttpAnswer GatewayClient::transfer(const QUrl &url, const QByteAr
         }
     };
     connect(reply.get(), &QNetworkReply::requestSent, &loop, [&sent] { sent = true; });
-    connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
-    connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    // Something came back: the request got there.
+    const auto arrived = [&] {
+        sent = true;
+        take();
+    };
+    connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, arrived);
+    connect(reply.get(), &QNetworkReply::readyRead, &loop, arrived);
     connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
         QTimer timer;
