@@ -171,19 +171,17 @@ void FakeGateway::serve(QTcpSocket *socket)
                 fault = failing->how == Failure::Fault;
             }
         }
-        if (fault)
-            r.operation.prepend(u'!');   // answered below as a fault
         if (silent_)
             return;
         if (delayMs_ > 0) {
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(delayMs_, this, [this, guarded, r] {
+            QTimer::singleShot(delayMs_, this, [this, guarded, r, fault] {
                 if (guarded)
-                    answer(guarded, r);
+                    answer(guarded, r, fault);
             });
             return;
         }
-        answer(socket, r);
+        answer(socket, r, fault);
     });
 }
 
@@ -224,10 +222,9 @@ QByteArray FakeGateway::description() const
            "<wsdlsoap:address location=\"" + ep + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
 }
 
-QByteArray FakeGateway::answerBody(const Request &r, int *status) const
+QByteArray FakeGateway::answerBody(const Request &r, bool fault, int *status) const
 {
-    const bool forcedFault = r.operation.startsWith(u'!');
-    const QString operation = forcedFault ? r.operation.mid(1) : r.operation;
+    const QString &operation = r.operation;
     *status = 200;
     if (r.method == "GET" && r.target == "/mms/services/info?wsdl")
         return description();
@@ -235,7 +232,7 @@ QByteArray FakeGateway::answerBody(const Request &r, int *status) const
         *status = 404;
         return QByteArray();
     }
-    if (forcedFault || faults_.contains(operation)) {
+    if (fault || faults_.contains(operation)) {
         *status = 500;
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
@@ -250,7 +247,7 @@ QByteArray FakeGateway::answerBody(const Request &r, int *status) const
            "Response></soap:Body></soap:Envelope>";
 }
 
-void FakeGateway::answer(QTcpSocket *socket, const Request &r)
+void FakeGateway::answer(QTcpSocket *socket, const Request &r, bool fault)
 {
     const bool isDescription = r.method == "GET" && r.target == "/mms/services/info?wsdl";
     if (isDescription && !redirect_.isEmpty()) {
@@ -260,7 +257,7 @@ void FakeGateway::answer(QTcpSocket *socket, const Request &r)
         return;
     }
     int status = 200;
-    const QByteArray body = answerBody(r, &status);
+    const QByteArray body = answerBody(r, fault, &status);
     const auto streamed = streams_.constFind(isDescription ? QStringLiteral("wsdl") : r.operation);
     if (status == 200 && streamed != streams_.cend()) {
         stream(socket, body, *streamed);

@@ -13,7 +13,8 @@ class QTcpSocket;
 
 // A fake SMS gateway for tests: an HTTP server on 127.0.0.1 at a port chosen at
 // run time. It serves the service description (naming itself as endpoint),
-// answers sendSMS and getbalance, and records every request it receives.
+// answers sendSMS and getbalance, and records every request it receives. It can
+// answer late, fail from a given call on, and answer with any number of bytes.
 //
 //   FakeGateway gateway;              // listening; the program now uses it
 //   gateway.setAnswer("getbalance", "12.5");
@@ -63,8 +64,8 @@ public:
     // From the nth call of the operation on (1-based), the gateway fails so.
     void failFrom(const QString &operation, int nth, Failure how);
 
-    // An answer of a given size: the operation's answer ("wsdl": the service
-    // description) followed by blanks up to `bytes`, written as the client takes
+    // Answers of a given size from now on: the operation's answer ("wsdl": the
+    // service description) followed by blanks up to `bytes`, written as the client takes
     // it (never held whole), in pieces of `pieceBytes`, one every `pieceMs` (0: as
     // fast as the connection takes them). Without `announced` there is no
     // Content-Length: the answer ends when the connection closes.
@@ -92,10 +93,10 @@ public:
 
 private:
     void serve(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const Request &request);
+    void answer(QTcpSocket *socket, const Request &request, bool fault);
     void stream(QTcpSocket *socket, QByteArray head, const Stream &how);
     QByteArray description() const;
-    QByteArray answerBody(const Request &r, int *status) const;
+    QByteArray answerBody(const Request &r, bool fault, int *status) const;
 
     QTcpServer *server_;
     QHash<QString, QString> answers_;
