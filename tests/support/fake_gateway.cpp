@@ -99,6 +99,13 @@ void FakeGateway::stop()
     server_->close();
 }
 
+void FakeGateway::failFrom(const QString &operation, int nth, Failure how)
+{
+    failFrom_.insert(operation, {nth, how});
+    if (how == Failure::Refused && nth <= 1)
+        stop();
+}
+
 void FakeGateway::setDeadlines(int connectMs, int callMs) { sms::setDeadlines({connectMs, callMs}); }
 
 QList<FakeGateway::Request> FakeGateway::calls(const QString &operation) const
@@ -148,17 +155,33 @@ void FakeGateway::serve(QTcpSocket *socket)
         requests_.append(r);
         if (onRequest_)
             onRequest_(r);
+        bool fault = false;
+        const auto failing = failFrom_.constFind(r.operation);
+        if (failing != failFrom_.cend()) {
+            const int nth = int(calls(r.operation).size());
+            if (failing->how == Failure::Refused && nth + 1 == failing->nth) {
+                stop();   // this one is still answered
+            } else if (nth >= failing->nth) {
+                if (failing->how == Failure::Silent)
+                    return;
+                if (failing->how == Failure::HangUp) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                fault = failing->how == Failure::Fault;
+            }
+        }
         if (silent_)
             return;
         if (delayMs_ > 0) {
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(delayMs_, this, [this, guarded, r] {
+            QTimer::singleShot(delayMs_, this, [this, guarded, r, fault] {
                 if (guarded)
-                    answer(guarded, r);
+                    answer(guarded, r, fault);
             });
             return;
         }
-        answer(socket, r);
+        answer(socket, r, fault);
     });
 }
 
@@ -199,31 +222,88 @@ QByteArray FakeGateway::description() const
            "<wsdlsoap:address location=\"" + ep + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
 }
 
-void FakeGateway::answer(QTcpSocket *socket, const Request &r)
+QByteArray FakeGateway::answerBody(const Request &r, bool fault, int *status) const
 {
-    QByteArray reply;
-    if (r.method == "GET" && r.target == "/mms/services/info?wsdl" && !redirect_.isEmpty()) {
-        reply = "HTTP/1.1 302 Found\r\nLocation: " + redirect_.toUtf8() +
-                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    } else if (r.method == "GET" && r.target == "/mms/services/info?wsdl") {
-        reply = httpAnswer(200, "OK", description());
-    } else if (r.method != "POST" || !answers_.contains(r.operation)) {
-        reply = httpAnswer(404, "Not Found", QByteArray());
-    } else if (faults_.contains(r.operation)) {
-        reply = httpAnswer(500, "Internal Server Error",
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                           "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
-                               escaped(faults_.value(r.operation)) +
-                               "</faultstring></soap:Fault></soap:Body></soap:Envelope>");
-    } else {
-        reply = httpAnswer(200, "OK",
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                           "<ns1:" + r.operation.toUtf8() + "Response xmlns:ns1=\"" + Namespace + "\"><ns1:out>" +
-                               escaped(answers_.value(r.operation)) + "</ns1:out></ns1:" + r.operation.toUtf8() +
-                               "Response></soap:Body></soap:Envelope>");
+    const QString &operation = r.operation;
+    *status = 200;
+    if (r.method == "GET" && r.target == "/mms/services/info?wsdl")
+        return description();
+    if (r.method != "POST" || !answers_.contains(operation)) {
+        *status = 404;
+        return QByteArray();
     }
-    socket->write(reply);
+    if (fault || faults_.contains(operation)) {
+        *status = 500;
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
+               escaped(faults_.value(operation, QStringLiteral("网关故障"))) +
+               "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+           "<ns1:" + operation.toUtf8() + "Response xmlns:ns1=\"" + Namespace + "\"><ns1:out>" +
+           escaped(answers_.value(operation)) + "</ns1:out></ns1:" + operation.toUtf8() +
+           "Response></soap:Body></soap:Envelope>";
+}
+
+void FakeGateway::answer(QTcpSocket *socket, const Request &r, bool fault)
+{
+    const bool isDescription = r.method == "GET" && r.target == "/mms/services/info?wsdl";
+    if (isDescription && !redirect_.isEmpty()) {
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirect_.toUtf8() +
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    int status = 200;
+    const QByteArray body = answerBody(r, fault, &status);
+    const auto streamed = streams_.constFind(isDescription ? QStringLiteral("wsdl") : r.operation);
+    if (status == 200 && streamed != streams_.cend()) {
+        stream(socket, body, *streamed);
+        return;
+    }
+    const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Internal Server Error";
+    socket->write(httpAnswer(status, reason, body));
     socket->disconnectFromHost();
+}
+
+void FakeGateway::stream(QTcpSocket *socket, QByteArray head, const Stream &how)
+{
+    const qint64 total = qMax<qint64>(how.bytes, head.size());
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=UTF-8\r\n" +
+                  (how.announced ? "Content-Length: " + QByteArray::number(total) + "\r\n" : QByteArray()) +
+                  "Connection: close\r\n\r\n");
+    auto left = std::make_shared<qint64>(total);
+    auto pending = std::make_shared<QByteArray>(std::move(head));
+    QPointer<QTcpSocket> guarded(socket);
+    // Writes the next piece; false once everything is written or the client is gone.
+    auto next = [this, guarded, left, pending, how]() {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState || *left == 0)
+            return false;
+        QByteArray piece = pending->left(how.pieceBytes);
+        pending->remove(0, piece.size());
+        piece.append(QByteArray(qMin<qint64>(how.pieceBytes - piece.size(), *left - piece.size()), ' '));
+        guarded->write(piece);
+        streamedBytes_ += piece.size();
+        *left -= piece.size();
+        if (*left == 0)
+            guarded->disconnectFromHost();
+        return *left > 0;
+    };
+    if (how.pieceMs <= 0) {
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, next, how] {
+            if (socket->bytesToWrite() < how.pieceBytes)
+                next();
+        });
+        next();
+        return;
+    }
+    auto *timer = new QTimer(socket);   // goes with the connection
+    connect(timer, &QTimer::timeout, socket, [timer, next] {
+        if (!next())
+            timer->stop();
+    });
+    timer->start(how.pieceMs);
+    next();
 }

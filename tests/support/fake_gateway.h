@@ -13,7 +13,8 @@ class QTcpSocket;
 
 // A fake SMS gateway for tests: an HTTP server on 127.0.0.1 at a port chosen at
 // run time. It serves the service description (naming itself as endpoint),
-// answers sendSMS and getbalance, and records every request it receives.
+// answers sendSMS and getbalance, and records every request it receives. It can
+// answer late, fail from a given call on, and answer with any number of bytes.
 //
 //   FakeGateway gateway;              // listening; the program now uses it
 //   gateway.setAnswer("getbalance", "12.5");
@@ -53,6 +54,31 @@ public:
     void setEndpoint(const QString &url) { endpoint_ = url; }
     // The service description answers "302 Found" to this address instead.
     void setDescriptionRedirect(const QString &url) { redirect_ = url; }
+    // How a gateway fails from a given call on (failFrom).
+    enum class Failure {
+        Fault,     // answers with a SOAP fault
+        Silent,    // takes the request and never answers
+        HangUp,    // takes the request and closes the connection without an answer
+        Refused,   // stops listening: the connection is refused (the description too)
+    };
+    // From the nth call of the operation on (1-based), the gateway fails so.
+    void failFrom(const QString &operation, int nth, Failure how);
+
+    // Answers of a given size from now on: the operation's answer ("wsdl": the
+    // service description) followed by blanks up to `bytes`, written as the client takes
+    // it (never held whole), in pieces of `pieceBytes`, one every `pieceMs` (0: as
+    // fast as the connection takes them). Without `announced` there is no
+    // Content-Length: the answer ends when the connection closes.
+    struct Stream {
+        qint64 bytes = 0;
+        bool announced = true;
+        int pieceBytes = 64 * 1024;
+        int pieceMs = 0;
+    };
+    void setStream(const QString &operation, Stream stream) { streams_.insert(operation, stream); }
+    // Bytes of streamed answers written so far (headers not counted).
+    qint64 streamedBytes() const { return streamedBytes_; }
+
     // Runs as each request arrives, before it is answered (a test may change the
     // answers, or act while the program waits).
     void setOnRequest(std::function<void(const Request &)> f) { onRequest_ = std::move(f); }
@@ -67,8 +93,10 @@ public:
 
 private:
     void serve(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const Request &request);
+    void answer(QTcpSocket *socket, const Request &request, bool fault);
+    void stream(QTcpSocket *socket, QByteArray head, const Stream &how);
     QByteArray description() const;
+    QByteArray answerBody(const Request &r, bool fault, int *status) const;
 
     QTcpServer *server_;
     QHash<QString, QString> answers_;
@@ -78,6 +106,13 @@ private:
     QString endpoint_;
     QString redirect_;
     std::function<void(const Request &)> onRequest_;
+    struct FailFrom {
+        int nth;
+        Failure how;
+    };
+    QHash<QString, FailFrom> failFrom_;
+    QHash<QString, Stream> streams_;
+    qint64 streamedBytes_ = 0;
     bool silent_ = false;
     int delayMs_ = 0;
     QByteArray previousGateway_;

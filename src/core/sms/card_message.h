@@ -11,8 +11,8 @@ namespace sms {
 // How a text goes out: with the account and tail of an 短信设置 row the caller
 // has already read, to one number or several joined by ",", the text without the
 // common tail. The windows install the program's SMS window as the sender; it
-// keeps the gateway's errors to itself and gives whether the gateway took the call.
-using Sender = std::function<bool(const sms_settings_table::SmsSettings &account, const QString &numbers,
+// keeps the gateway's errors to itself.
+using Sender = std::function<void(const sms_settings_table::SmsSettings &account, const QString &numbers,
                                   const QString &text)>;
 Sender &sender();
 

@@ -21,8 +21,13 @@ inline const QString DescriptionQuery = QStringLiteral("wsdl");
 // QUENBY_SMS_GATEWAY when set, else the build's default.
 QString gatewayAddress();
 
+// The largest service description or answer the client reads: the gateway's
+// own are a few kilobytes; a larger one fails the call as soon as it passes this.
+inline constexpr qint64 MaxAnswerBytes = 1024 * 1024;
+
 // Time limits of every call, shared by the whole program: connecting (and any
-// stall without data), and the whole call including the service description.
+// stall without data), and the whole call including the service description
+// and the reading of the answer.
 struct Deadlines {
     int connectMs = 10000;
     int callMs = 10000;
@@ -49,7 +54,7 @@ public:
     explicit GatewayClient(QObject *parent = nullptr);
 
     // Calls an operation with in0, in1, ... and gives the text of `out`.
-    // Throws GatewayError on every failure.
+    // Throws GatewayError on every failure, saying how far the call got.
     QString call(const QString &operation, const QStringList &params);
 
     QString getbalance(const QString &account, const QString &password);

@@ -39,7 +39,7 @@ void pickAndSend(const QString &text)
     const Tduanxinhuiyuan::Result r = duanxinhuiyuan->Outcome;
     if (!r.sendPressed)
         return;
-    const bool anyFailed = r.failed > 0;
+    const bool anyFailed = r.answeredWithError > 0 || r.notTaken > 0 || r.unknown > 0 || !r.stopError.isEmpty();
     ui::message(ui::activeWindow(), Title, Tduanxinhuiyuan::outcomeText(r),
                 anyFailed ? ui::Icon::Error : ui::Icon::Information);
 }

@@ -1,17 +1,16 @@
 #include "gui/sms/send_message.h"
 
 #include "core/base/text.h"
-#include "core/sms/gateway_error.h"
 #include "gui/sms/tduanxin.h"
 
 #include <QLineEdit>
 
 namespace sms {
 
-bool SendToNumbers(const sms_settings_table::SmsSettings &s, const QString &numbers, const QString &text)
+SendResult SendToNumbers(const sms_settings_table::SmsSettings &s, const QString &numbers, const QString &text)
 {
     if (!duanxin)
-        return false;
+        return {CallOutcome::NotTaken, QStringLiteral("短信功能没有准备好")};
     try {
         duanxin->Edit1->setText(text::Trim(s.account));
         duanxin->edit2->setText(text::Trim(s.password));
@@ -19,10 +18,10 @@ bool SendToNumbers(const sms_settings_table::SmsSettings &s, const QString &numb
         duanxin->Edit4->setText(text);
         duanxin->ComposeSmsTail(s);
         duanxin->Button1Click();
-        return true;
-    } catch (const GatewayError &) {
+        return {CallOutcome::Answered, QString()};
+    } catch (const GatewayError &e) {
         // A message that can't go out never stops the operation that sent it.
-        return false;
+        return {e.outcome(), e.message()};
     }
 }
 

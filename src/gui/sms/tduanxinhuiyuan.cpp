@@ -1,6 +1,7 @@
 #include "gui/sms/tduanxinhuiyuan.h"
 
 #include "core/data/data_module.h"
+#include "core/data/db_error.h"
 #include "core/settings/settings.h"
 #include "core/sms/number_blocks.h"
 #include "gui/sms/send_message.h"
@@ -16,12 +17,28 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 Tduanxinhuiyuan *duanxinhuiyuan = nullptr;
 
 namespace {
 const int RowHeight = 20;
+
+int &countOf(Tduanxinhuiyuan::Result &r, sms::CallOutcome outcome)
+{
+    switch (outcome) {
+    case sms::CallOutcome::Answered:
+        return r.answered;
+    case sms::CallOutcome::AnsweredWithError:
+        return r.answeredWithError;
+    case sms::CallOutcome::NotTaken:
+        return r.notTaken;
+    case sms::CallOutcome::Unknown:
+        break;
+    }
+    return r.unknown;
+}
 
 QList<GridColumn> recipientColumns()
 {
@@ -99,16 +116,25 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(QWidget *parent) : QDialog(parent)
 
 QString Tduanxinhuiyuan::outcomeText(const Result &r)
 {
-    if (r.stopped)
-        return QStringLiteral("已停止发送：成功 %1 个号码，失败 %2 个号码，跳过 %3 个无效号码，未发送 %4 个号码。")
-            .arg(r.sent)
-            .arg(r.failed)
-            .arg(r.skipped)
-            .arg(r.unsent);
-    return QStringLiteral("发送完毕：成功 %1 个号码，失败 %2 个号码，跳过 %3 个无效号码。")
-        .arg(r.sent)
-        .arg(r.failed)
-        .arg(r.skipped);
+    QStringList lines;
+    if (!r.stopError.isEmpty())
+        lines << QStringLiteral("发送中断：%1").arg(r.stopError);
+    else if (r.stopped)
+        lines << QStringLiteral("已停止发送。");
+    else
+        lines << QStringLiteral("发送完毕。");
+    lines << QStringLiteral("短信网关已回答：%1 个号码（回答的内容未核对）").arg(r.answered);
+    const auto line = [&lines](int n, const QString &what) {
+        if (n > 0)
+            lines << what.arg(n);
+    };
+    line(r.answeredWithError, QStringLiteral("短信网关回答出错：%1 个号码"));
+    line(r.notTaken, QStringLiteral("没有交给短信网关：%1 个号码"));
+    line(r.unknown, QStringLiteral("没有收到短信网关的回答，不知是否已发出：%1 个号码"));
+    line(r.unsent, QStringLiteral("未发送：%1 个号码"));
+    line(r.skipped, QStringLiteral("跳过无效号码：%1 个"));
+    lines << r.errors;
+    return lines.join(u'\n');
 }
 
 void Tduanxinhuiyuan::FormShow()
@@ -148,34 +174,60 @@ void Tduanxinhuiyuan::BitBtn1Click()
 {
     if (sending_)
         return;
-    stopAsked_ = false;
-    const sms::NumberBlocks numbers = tickedNumbers();
-
     Result r;
     r.sendPressed = true;
-    r.skipped = numbers.skipped();
-    const QString text = MessageText;
-    const int total = numbers.accepted();
-    if (total > 0) {
-        const auto account = sms_settings_table::read(DM1->db());
-        setSending(true);
-        ui::InputPass stopWorks(BitBtn3);
-        showProgress(0, total);
-        for (const QStringList &block : numbers.blocks()) {
-            // A stop lets the block on its way finish; no block starts after it.
-            if (stopAsked_) {
-                r.unsent += int(block.size());
-                continue;
-            }
-            // A failed block doesn't stop the next.
-            (sms::SendToNumbers(account, block.join(u','), text) ? r.sent : r.failed) += int(block.size());
-            showProgress(r.sent + r.failed, total);
-        }
-        setSending(false);
+    // However the run ends, it ends here: the picker closes as after a whole run
+    // and the caller reports, once, what went where.
+    try {
+        send(r);
+    } catch (const DatabaseGone &) {
+        throw;   // the program ends
+    } catch (const Error &e) {
+        r.stopError = e.message();
+    } catch (const std::exception &e) {
+        r.stopError = QString::fromUtf8(e.what());
+    } catch (...) {
+        r.stopError = QStringLiteral("未知错误");
     }
     r.stopped = stopAsked_;
     Outcome = r;
     accept();
+}
+
+void Tduanxinhuiyuan::send(Result &r)
+{
+    stopAsked_ = false;
+    const sms::NumberBlocks numbers = tickedNumbers();
+    r.skipped = numbers.skipped();
+    r.unsent = numbers.accepted();
+    if (r.unsent == 0)
+        return;
+    const QString text = MessageText;
+    const auto account = sms_settings_table::read(DM1->db());
+    setSending(true);
+    const auto restore = qScopeGuard([this] { setSending(false); });
+    ui::InputPass stopWorks(BitBtn3);
+    const int total = r.unsent;
+    showProgress(0, total);
+    for (const QStringList &block : numbers.blocks()) {
+        // A stop lets the block on its way finish; no block starts after it.
+        if (stopAsked_)
+            break;
+        const int n = int(block.size());
+        r.unsent -= n;
+        sms::SendResult sent;
+        try {
+            sent = sms::SendToNumbers(account, block.join(u','), text);
+        } catch (...) {
+            r.unknown += n;   // it may have left before the error
+            throw;
+        }
+        // A failed block doesn't stop the next.
+        countOf(r, sent.outcome) += n;
+        if (!sent.error.isEmpty() && !r.errors.contains(sent.error))
+            r.errors << sent.error;
+        showProgress(total - r.unsent, total);
+    }
 }
 
 void Tduanxinhuiyuan::BitBtn2Click()

@@ -3,6 +3,7 @@
 #include "core/sms/number_blocks.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class CheckList;
 class QCheckBox;
@@ -23,14 +24,20 @@ public:
     // showing; cleared when the picker closes.
     QString MessageText;
 
-    // What "确定发送" did; reset at each showing.
+    // What "确定发送" did, as far as the program knows; reset at each showing.
+    // What the gateway answered is not examined: an answered call says nothing
+    // about whether its messages went out.
     struct Result {
         bool sendPressed = false;   // false: cancelled
         bool stopped = false;       // "停止发送" was pressed
-        int sent = 0;               // numbers in blocks the gateway took
-        int failed = 0;             // numbers in blocks that failed
+        int answered = 0;           // numbers in calls the gateway answered
+        int answeredWithError = 0;  // numbers in calls the gateway answered with an error
+        int notTaken = 0;           // numbers in calls that failed before the gateway took them
+        int unknown = 0;            // numbers in calls that got no answer: may have gone out
         int skipped = 0;            // ticked rows whose number can't go out
-        int unsent = 0;             // numbers left after a stop
+        int unsent = 0;             // numbers no call was made for (after a stop or an error)
+        QStringList errors;         // each different error once, in order
+        QString stopError;          // the error that ended the run early
     };
     Result Outcome;
     // The box text that reports an Outcome.
@@ -58,6 +65,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void send(Result &r);
     void setSending(bool on);
     void showProgress(int done, int total);
 

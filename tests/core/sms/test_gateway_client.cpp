@@ -165,6 +165,139 @@ private slots:
         QVERIFY(clock.elapsed() < 1500);
     }
 
+    // How far a failed send got decides whether sending it again is safe: only a
+    // call that never reached the gateway is "not taken".
+    void howFarACallGot_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("error");   // how the text begins
+        using O = sms::CallOutcome;
+        QTest::newRow("answered") << "answered" << int(O::Answered) << "";
+        QTest::newRow("answered -1") << "-1" << int(O::Answered) << "";
+        QTest::newRow("fault") << "fault" << int(O::AnsweredWithError) << "短信网关返回错误：网关故障";
+        QTest::newRow("absent") << "absent" << int(O::NotTaken) << "无法连接短信网关：";
+        QTest::newRow("refused after the description") << "refused" << int(O::NotTaken) << "无法连接短信网关：";
+        QTest::newRow("description silent") << "description silent" << int(O::NotTaken) << "短信网关在限定时间内没有回答";
+        QTest::newRow("description too large") << "description too large" << int(O::NotTaken)
+                                               << "短信网关的服务说明超过 1 MB，已停止接收";
+        QTest::newRow("endpoint elsewhere") << "elsewhere" << int(O::NotTaken) << "短信网关的服务说明给出的地址不在网关主机上";
+        QTest::newRow("send silent") << "send silent" << int(O::Unknown) << "短信网关在限定时间内没有回答";
+        QTest::newRow("hangs up") << "hang up" << int(O::Unknown) << "短信网关没有回答就断开了连接";
+        QTest::newRow("answer too large") << "answer too large" << int(O::Unknown) << "短信网关的回答超过 1 MB，已停止接收";
+    }
+    void howFarACallGot()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
+        QFETCH(QString, error);
+        FakeGateway gateway;
+        FakeGateway::setDeadlines(10000, 1500);
+        const QString send = QStringLiteral("sendSMS");
+        int sendsExpected = 1;
+        if (how == u"-1") {
+            gateway.setAnswer(send, QStringLiteral("-1"));
+        } else if (how == u"fault") {
+            gateway.failFrom(send, 1, FakeGateway::Failure::Fault);
+        } else if (how == u"absent") {
+            gateway.stop();
+            sendsExpected = 0;
+        } else if (how == u"refused") {
+            gateway.setOnRequest([&gateway](const FakeGateway::Request &r) {
+                if (r.method == "GET")
+                    gateway.stop();   // this one is still answered
+            });
+            sendsExpected = 0;
+        } else if (how == u"description silent") {
+            gateway.setSilent(true);
+            sendsExpected = 0;
+        } else if (how == u"description too large") {
+            gateway.setStream(QStringLiteral("wsdl"), {.bytes = sms::MaxAnswerBytes + 1, .announced = false});
+            sendsExpected = 0;
+        } else if (how == u"elsewhere") {
+            gateway.setEndpoint(QStringLiteral("http://localhost:%1/mms/services/info").arg(QUrl(gateway.address()).port()));
+            sendsExpected = 0;
+        } else if (how == u"send silent") {
+            gateway.failFrom(send, 1, FakeGateway::Failure::Silent);
+        } else if (how == u"hang up") {
+            gateway.failFrom(send, 1, FakeGateway::Failure::HangUp);
+        } else if (how == u"answer too large") {
+            gateway.setStream(send, {.bytes = sms::MaxAnswerBytes + 1, .announced = false});
+        }
+        const sms::SendResult r =
+            sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("hi"));
+        QCOMPARE(int(r.outcome), outcome);
+        QVERIFY2(error.isEmpty() ? r.error.isEmpty() : r.error.startsWith(error), qPrintable(r.error));
+        // Never posted twice, not even when the gateway hangs up without an answer.
+        QCOMPARE(gateway.calls(send).size(), sendsExpected);
+    }
+
+    // Nothing larger than the limit is read: a description or an answer fails as
+    // soon as it passes the limit, whether or not its length is announced.
+    void answersStopAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("what");   // "wsdl" or "sendSMS"
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<QString>("error");  // empty: the call goes through
+        const qint64 max = sms::MaxAnswerBytes;
+        const QString answer = QStringLiteral("短信网关的回答超过 1 MB，已停止接收");
+        const QString description = QStringLiteral("短信网关的服务说明超过 1 MB，已停止接收");
+        QTest::newRow("answer at the limit") << "sendSMS" << max << true << "";
+        QTest::newRow("answer at the limit, no length") << "sendSMS" << max << false << "";
+        QTest::newRow("answer a byte over") << "sendSMS" << max + 1 << true << answer;
+        QTest::newRow("answer a byte over, no length") << "sendSMS" << max + 1 << false << answer;
+        QTest::newRow("endless answer") << "sendSMS" << (qint64(1) << 30) << false << answer;
+        QTest::newRow("description at the limit, no length") << "wsdl" << max << false << "";
+        QTest::newRow("description a byte over") << "wsdl" << max + 1 << true << description;
+        QTest::newRow("endless description") << "wsdl" << (qint64(1) << 30) << false << description;
+    }
+    void answersStopAtTheLimit()
+    {
+        QFETCH(QString, what);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, announced);
+        QFETCH(QString, error);
+        FakeGateway gateway;
+        FakeGateway::setDeadlines(60000, 60000);
+        gateway.setStream(what, {.bytes = bytes, .announced = announced});
+        sms::GatewayClient client;
+        QElapsedTimer clock;
+        clock.start();
+        QString failure;
+        try {
+            QCOMPARE(client.sendSMS({QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("13800000000"),
+                                     QStringLiteral("t"), QString(), QStringLiteral("1"), QString(),
+                                     QStringLiteral("1"), QString(), QStringLiteral("4")}),
+                     QStringLiteral("0"));
+        } catch (const sms::GatewayError &e) {
+            failure = e.message();
+        }
+        QCOMPARE(failure, error);
+        if (bytes > (qint64(1) << 29)) {
+            // Stopped at the limit, not at the end nor at the deadline.
+            QVERIFY2(gateway.streamedBytes() < 64 * 1024 * 1024, qPrintable(QString::number(gateway.streamedBytes())));
+            QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        }
+    }
+
+    // An answer that trickles in never holds the call past its deadline.
+    void deadlineCoversTheReading()
+    {
+        FakeGateway gateway;
+        FakeGateway::setDeadlines(10000, 800);
+        // 64 KiB, 64 bytes every 20 ms: 20 s to the end.
+        gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 64 * 1024, .announced = true, .pieceBytes = 64, .pieceMs = 20});
+        QElapsedTimer clock;
+        clock.start();
+        const sms::SendResult r =
+            sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("hi"));
+        QCOMPARE(r.error, QStringLiteral("短信网关在限定时间内没有回答"));
+        QCOMPARE(r.outcome, sms::CallOutcome::Unknown);
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(gateway.streamedBytes() > 0);   // it was answering
+    }
+
     void endpointElsewhereIsRefused()
     {
         FakeGateway gateway;

@@ -2,6 +2,7 @@
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
 #include "core/settings/settings.h"
+#include "core/sms/gateway_client.h"
 #include "core/sms/sms_text.h"
 #include "gui/cards/txinkafafang.h"
 #include "gui/sms/card_file_messages.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -145,6 +147,15 @@ QStringList numbers(int n, int from = 0)
     return out;
 }
 
+// The lines of a box's text.
+QString lines(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *line : l)
+        out << QString::fromUtf8(line);
+    return out.join(u'\n');
+}
+
 // The box after a send, as the operator reads it.
 struct Box {
     QString text;
@@ -169,6 +180,40 @@ void windowClick(QWidget *w, QPoint at = QPoint(-1, -1))
     if (at == QPoint(-1, -1))
         at = w->rect().center();
     QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+}
+
+// Another program holding the database: nothing reads it until release().
+struct DatabaseHolder {
+    Connection other;
+    DatabaseHolder()
+    {
+        QString error;
+        if (!other.open(DM1->db().path(), Connection::configuredKey(), &error))
+            qFatal("second connection: %s", qPrintable(error));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    void release()
+    {
+        if (other.inTransaction())
+            other.executeScript(QStringLiteral("ROLLBACK"));
+    }
+    ~DatabaseHolder() { release(); }
+};
+
+// After a run the picker is back as it was, and the card file takes a click and
+// keys as the window system delivers them.
+void checkUsableAfterRun(Txinkafafang *cardFile)
+{
+    QVERIFY(!duanxinhuiyuan->isVisible());
+    QVERIFY(duanxinhuiyuan->BitBtn1->isEnabled());
+    QVERIFY(duanxinhuiyuan->BitBtn2->isEnabled());
+    QVERIFY(duanxinhuiyuan->DBAdvListView1->isEnabled());
+    QVERIFY(!duanxinhuiyuan->BitBtn3->isVisibleTo(duanxinhuiyuan));
+    cardFile->Edit8->clear();
+    windowClick(cardFile->Edit8);
+    for (char c : {'1', '3', '8'})
+        QTest::keyClick(cardFile->windowHandle(), c);
+    QCOMPARE(cardFile->Edit8->text(), QStringLiteral("138"));
 }
 
 } // namespace
@@ -343,7 +388,7 @@ private slots:
         QCOMPARE(f.sends()[0].params.value(2), QStringLiteral("13800000001,13800000002,13800000003"));
         QCOMPARE(f.sends()[0].params.value(3), sms::EscapeSmsText(QStringLiteral("周末 上新") + Tail));   // no greeting
         const Box box = lastBox(f.script);
-        QCOMPARE(box.text, QStringLiteral("发送完毕：成功 3 个号码，失败 0 个号码，跳过 0 个无效号码。"));
+        QCOMPARE(box.text, lines({"发送完毕。", "短信网关已回答：3 个号码（回答的内容未核对）"}));
         QCOMPARE(box.icon, ui::Icon::Information);
         QCOMPARE(f.script.messages().last().title, QStringLiteral("提示"));
     }
@@ -397,7 +442,7 @@ private slots:
         QCOMPARE(sizes, blocks);
         QCOMPARE(all, numbers(count));   // list order
         QCOMPARE(lastBox(f.script).text,
-                 QStringLiteral("发送完毕：成功 %1 个号码，失败 0 个号码，跳过 0 个无效号码。").arg(count));
+                 lines({"发送完毕。", "短信网关已回答：%1 个号码（回答的内容未核对）"}).arg(count));
     }
 
     void whichNumbersGo()
@@ -423,7 +468,8 @@ private slots:
         f.window->MenuItem2->trigger();
         QCOMPARE(f.sentNumbers(),
                  QStringList{QStringLiteral("13800000001,13800000002,1380000a008,138-0000-09,13800000001")});
-        QCOMPARE(lastBox(f.script).text, QStringLiteral("发送完毕：成功 5 个号码，失败 0 个号码，跳过 7 个无效号码。"));
+        QCOMPARE(lastBox(f.script).text,
+                 lines({"发送完毕。", "短信网关已回答：5 个号码（回答的内容未核对）", "跳过无效号码：7 个"}));
     }
 
     void nothingTickedNoCall()
@@ -435,7 +481,7 @@ private slots:
         f.onPicker({});
         f.window->MenuItem2->trigger();
         QCOMPARE(f.sends().size(), 0);
-        QCOMPARE(lastBox(f.script).text, QStringLiteral("发送完毕：成功 0 个号码，失败 0 个号码，跳过 0 个无效号码。"));
+        QCOMPARE(lastBox(f.script).text, lines({"发送完毕。", "短信网关已回答：0 个号码（回答的内容未核对）"}));
     }
 
     void failedBlockDoesNotStopTheNext()
@@ -455,7 +501,8 @@ private slots:
         f.window->MenuItem2->trigger();
         QCOMPARE(f.sends().size(), 3);
         const Box box = lastBox(f.script);
-        QCOMPARE(box.text, QStringLiteral("发送完毕：成功 150 个号码，失败 100 个号码，跳过 0 个无效号码。"));
+        QCOMPARE(box.text, lines({"发送完毕。", "短信网关已回答：150 个号码（回答的内容未核对）",
+                                  "短信网关回答出错：100 个号码", "短信网关返回错误：busy"}));
         QCOMPARE(box.icon, ui::Icon::Error);
     }
 
@@ -468,7 +515,11 @@ private slots:
         f.onPicker({});
         f.window->MenuItem2->trigger();
         const Box box = lastBox(f.script);
-        QCOMPARE(box.text, QStringLiteral("发送完毕：成功 0 个号码，失败 150 个号码，跳过 1 个无效号码。"));
+        QCOMPARE(box.text.section(u'\n', 0, 3),
+                 lines({"发送完毕。", "短信网关已回答：0 个号码（回答的内容未核对）", "没有交给短信网关：150 个号码",
+                        "跳过无效号码：1 个"}));
+        QVERIFY(box.text.section(u'\n', 4).startsWith(QStringLiteral("无法连接短信网关：")));   // once for both blocks
+        QCOMPARE(box.text.count(u'\n'), 4);
         QCOMPARE(box.icon, ui::Icon::Error);
     }
 
@@ -485,6 +536,7 @@ private slots:
             // While the first block waits: only "停止发送" takes a click.
             progress = duanxinhuiyuan->Label1->isVisible() ? duanxinhuiyuan->Label1->text() : QString();
             windowClick(duanxinhuiyuan->BitBtn2);
+            QTest::keyClick(duanxinhuiyuan->windowHandle(), Qt::Key_Escape);
             CheckList *list = duanxinhuiyuan->DBAdvListView1;
             const QRect tick = list->visualRect(list->model()->index(0, 0));
             windowClick(list->viewport(), QPoint(tick.left() + 10, tick.center().y()));
@@ -498,12 +550,109 @@ private slots:
         QVERIFY(!cancelWorked);
         QCOMPARE(f.sends().size(), 1);
         const Box box = lastBox(f.script);
-        QCOMPARE(box.text,
-                 QStringLiteral("已停止发送：成功 100 个号码，失败 0 个号码，跳过 0 个无效号码，未发送 150 个号码。"));
+        QCOMPARE(box.text, lines({"已停止发送。", "短信网关已回答：100 个号码（回答的内容未核对）", "未发送：150 个号码"}));
         QCOMPARE(box.icon, ui::Icon::Information);
         QVERIFY(!duanxinhuiyuan->isVisible());
         QVERIFY(!duanxinhuiyuan->BitBtn3->isVisible());
         QVERIFY(duanxinhuiyuan->BitBtn1->isEnabled());
+    }
+
+    // A gateway that fails from its second call on: every block is counted by how
+    // far its call got, and the run goes on to the end.
+    void gatewayFailsMidRun_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("line");    // how the failed 150 numbers are counted
+        QTest::addColumn<QString>("error");   // how the error's text begins
+        QTest::addColumn<int>("calls");       // sendSMS calls the gateway got
+        const QString notTaken = QStringLiteral("没有交给短信网关：150 个号码");
+        const QString unknown = QStringLiteral("没有收到短信网关的回答，不知是否已发出：150 个号码");
+        QTest::newRow("refuses connections") << "refused" << notTaken << "无法连接短信网关：" << 1;
+        QTest::newRow("answers with a fault") << "fault" << "短信网关回答出错：150 个号码" << "短信网关返回错误：网关故障" << 3;
+        QTest::newRow("stops answering") << "silent" << unknown << "短信网关在限定时间内没有回答" << 3;
+        QTest::newRow("hangs up") << "hang up" << unknown << "短信网关没有回答就断开了连接" << 3;
+        QTest::newRow("answers too much") << "too large" << unknown << "短信网关的回答超过 1 MB，已停止接收" << 3;
+    }
+    void gatewayFailsMidRun()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        QFETCH(int, calls);
+        Fixture f;
+        cardsWithPhones(numbers(250));
+        FakeGateway::setDeadlines(10000, 1000);
+        const QString send = QStringLiteral("sendSMS");
+        using F = FakeGateway::Failure;
+        if (how == u"too large") {
+            f.gateway.setOnRequest([&f](const FakeGateway::Request &r) {
+                if (r.operation == u"sendSMS" && f.sends().size() == 2)
+                    f.gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 4 * sms::MaxAnswerBytes, .announced = false});
+            });
+        } else {
+            f.gateway.failFrom(send, 2, how == u"refused" ? F::Refused : how == u"fault" ? F::Fault
+                                        : how == u"silent"  ? F::Silent
+                                                            : F::HangUp);
+        }
+        f.onText(QStringLiteral("通知"));
+        f.onPicker({});
+        f.window->MenuItem2->trigger();
+
+        QCOMPARE(f.sends().size(), calls);   // never a block posted twice
+        QCOMPARE(f.script.messages().size(), 2);   // the question, then the outcome once
+        const Box box = lastBox(f.script);
+        QCOMPARE(box.icon, ui::Icon::Error);
+        const QStringList shown = box.text.split(u'\n');
+        QCOMPARE(shown.mid(0, 3),
+                 (QStringList{QStringLiteral("发送完毕。"), QStringLiteral("短信网关已回答：100 个号码（回答的内容未核对）"), line}));
+        QCOMPARE(shown.size(), 4);
+        QVERIFY2(shown[3].startsWith(error), qPrintable(box.text));
+        checkUsableAfterRun(f.window);
+    }
+
+    // The database held by another program while the blocks go out: the run
+    // needs nothing of it and ends as usual.
+    void databaseHeldMidRun()
+    {
+        Fixture f;
+        cardsWithPhones(numbers(250));
+        std::optional<DatabaseHolder> holder;
+        f.gateway.setOnRequest([&](const FakeGateway::Request &r) {
+            if (r.operation == u"sendSMS" && f.sends().size() == 1)
+                holder.emplace();
+        });
+        f.onText(QStringLiteral("通知"));
+        f.onPicker({});
+        f.window->MenuItem2->trigger();
+        QVERIFY(holder.has_value());
+        holder->release();
+
+        QCOMPARE(f.sends().size(), 3);
+        QCOMPARE(f.script.texts(), (QStringList{QStringLiteral("确实要群发短信吗？"),
+                                                lines({"发送完毕。", "短信网关已回答：250 个号码（回答的内容未核对）"})}));
+        checkUsableAfterRun(f.window);
+    }
+
+    // The database held when "确定发送" is pressed: the account can't be read, so
+    // nothing goes out; the error is told once, with what was (not) sent.
+    void databaseHeldAtSend()
+    {
+        Fixture f;
+        cardsWithPhones(numbers(150) << QStringLiteral("12"));
+        std::optional<DatabaseHolder> holder;
+        f.onText(QStringLiteral("通知"));
+        f.onPicker([&](Tduanxinhuiyuan *) { holder.emplace(); });
+        f.window->MenuItem2->trigger();
+        QVERIFY(holder.has_value());
+        holder->release();
+
+        QCOMPARE(f.sends().size(), 0);
+        QCOMPARE(f.script.messages().size(), 2);   // no second report of the same error
+        const Box box = lastBox(f.script);
+        QCOMPARE(box.icon, ui::Icon::Error);
+        QCOMPARE(box.text, lines({"发送中断：database is locked", "短信网关已回答：0 个号码（回答的内容未核对）",
+                                  "未发送：150 个号码", "跳过无效号码：1 个"}));
+        checkUsableAfterRun(f.window);
     }
 
     void showingNeverWritesTheSetting_data()
