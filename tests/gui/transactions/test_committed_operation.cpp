@@ -130,11 +130,11 @@ private slots:
             ~PutBack() { sms::sender() = before; }
         } putBack{realSender};
         sms::sender() = [&sent, realSender, failure](const auto &account, const QString &numbers,
-                                                     const QString &text) -> bool {
+                                                     const QString &text) {
             if (failure == Failure::MessageFails)
                 throw Error(QStringLiteral("短信模块出错"));
             sent << text;
-            return realSender(account, numbers, text);
+            realSender(account, numbers, text);
         };
         if (failure == Failure::PrinterFails)   // until pdfs ends
             receipts::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { throw std::runtime_error("no printer"); });
