@@ -79,17 +79,6 @@ bool isProgramDatabase(const QString &path)
     }
 }
 
-namespace {
-// The copy kept of a database that c holds against other writers. SQLite's online
-// backup doesn't read through a connection with a write transaction open, so a second
-// connection reads it; the hold keeps what it reads the same as what c sees.
-bool copyHeldDatabase(const Connection &c, const QString &target)
-{
-    Connection reader;
-    return reader.openReadOnly(c.path(), Connection::configuredKey()) && reader.backupTo(target);
-}
-} // namespace
-
 RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy,
                           const std::function<void(RestoreStep)> &reached)
 {
@@ -107,6 +96,12 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     leftover_files::removeSaveFileLeftovers(database);
     QSaveFile restored(database);
     if (!writeWhole(source, restored))
+        return RestoreResult::Refused;
+    // SQLite's online backup doesn't read through a connection with a write transaction
+    // open: a second connection reads the copy kept, opened before the hold for the same
+    // reason. The hold keeps what it reads the same as what c sees.
+    Connection reader;
+    if (!reader.openReadOnly(database, Connection::configuredKey()))
         return RestoreResult::Refused;
 
     // From the copy kept of the database until the restored file is in place, no other
@@ -126,7 +121,7 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     const QString kept = app_paths::backupDir() +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                          QStringLiteral("-恢复前.bak");
-    if (!copyHeldDatabase(c, kept))
+    if (!reader.backupTo(kept))
         return RestoreResult::Refused;
     step(RestoreStep::DatabaseKept);
     if (!restored.commit()) {
