@@ -17,7 +17,6 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
@@ -200,7 +199,8 @@ std::unique_ptr<Peer> peerOn(const QString &kind, const QString &database)
     return std::make_unique<ThreadPeer>(database);
 }
 
-// The card the purchases are taken on, and a backup of the database with it.
+// The card the purchases are taken on, and a backup of the database with it (its path;
+// empty when it couldn't be made).
 QString cardAndBackup(ProgramFolder &folder)
 {
     card_table::Card k;
@@ -209,9 +209,7 @@ QString cardAndBackup(ProgramFolder &folder)
     k.issueDate = Day;
     card_table::insert(DM1->db(), k);
     const QString source = folder.file(QStringLiteral("source.bak"));
-    if (!maintenance::copyDatabase(DM1->db(), source))
-        throw std::runtime_error("cannot make the backup");
-    return source;
+    return maintenance::copyDatabase(DM1->db(), source) ? source : QString();
 }
 
 QByteArray contentOf(const QString &path)
@@ -259,6 +257,7 @@ private slots:
         QFETCH(int, inKept);
         ProgramFolder folder;
         const QString source = cardAndBackup(folder);
+        QVERIFY(!source.isEmpty());
         const QString database = DM1->db().path();
         std::unique_ptr<Peer> other = peerOn(peer, database);
         QVERIFY(other->ready());
@@ -298,6 +297,7 @@ private slots:
     {
         ProgramFolder folder;
         const QString source = cardAndBackup(folder);
+        QVERIFY(!source.isEmpty());
         Connection &c = DM1->db();
         card_table::remove(c, Card);
         const QString database = c.path();
@@ -329,6 +329,7 @@ private slots:
     {
         ProgramFolder folder;
         const QString source = cardAndBackup(folder);
+        QVERIFY(!source.isEmpty());
         QDir dir(folder.file(QStringLiteral("database")));
         const QStringList leftovers = {QStringLiteral("database.mdb.AbCdEf"), QStringLiteral("database.mdb.zzzzzz")};
         const QStringList lookAlikes = {QStringLiteral("database.mdb.AbCdE"),   QStringLiteral("database.mdb.AbCdEfG"),
