@@ -1,13 +1,13 @@
 #include "core/data/connection.h"
 
 #include "config.h"
+#include "core/base/leftover_files.h"
 #include "core/data/db_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -138,6 +138,11 @@ void Connection::checkSameDatabase() const
 {
     if (!db_)
         throw DbError(QStringLiteral("not connected"));
+    // Replaced by rename (a restore elsewhere) or moved away: this connection still reads
+    // the file it opened, whose identity is unchanged, but the path leads elsewhere now.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw DatabaseGone(QStringLiteral("the database file was replaced or moved"));
     if (readIdentity() != identity_)
         throw DatabaseGone(QStringLiteral("the database file was overwritten with another database"));
 }
@@ -154,20 +159,6 @@ void Connection::close()
     established_ = false;
 }
 
-namespace {
-// What a copy cut short leaves (the program killed while it ran): its temporary file as
-// named in backupTo, and the journal SQLite keeps beside it. Every copy the program
-// makes is a ".bak" file; QTemporaryFile fills in six letters.
-void removeLeftoverCopies(const QDir &folder)
-{
-    static const QRegularExpression own(QStringLiteral("^\\..+\\.bak\\.[A-Za-z]{6}(-journal)?$"));
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (own.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
-    }
-}
-} // namespace
-
 bool Connection::backupTo(const QString &target, QString *error) const
 {
     auto fail = [&](const QString &why) {
@@ -181,14 +172,13 @@ bool Connection::backupTo(const QString &target, QString *error) const
     if (inTransaction())
         return fail(QStringLiteral("a transaction is open"));
     // A file replaced under the connection would be copied as it was before: stale.
-    int moved = 0;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-        throw DatabaseGone(QStringLiteral("the database file was replaced or moved"));
     checkSameDatabase();
 
-    // A unique name beside the target, so the rename stays on one file system.
     const QFileInfo info(target);
-    removeLeftoverCopies(info.absoluteDir());
+    // What copies cut short left (the program killed while one ran): the temporary copy
+    // named below, and the journal SQLite keeps beside it. Every copy is a ".bak" file.
+    leftover_files::remove(info.absolutePath(), QStringLiteral("\\..+\\.bak"), QStringLiteral("(-journal)?"));
+    // A unique name beside the target, so the rename stays on one file system.
     QString temp;
     {
         QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));

@@ -51,8 +51,9 @@ public:
     // read-write connection to a file that has none. The shipped file has none, so every
     // shop's copy gets its own; backups carry it along. 0 while it has none.
     quint64 identity() const { return identity_; }
-    // Throws DatabaseGone when the file under the connection no longer carries the
-    // identity read at connect: another database was copied over it in place, which
+    // Throws DatabaseGone when the path no longer leads to the file the connection
+    // opened (replaced by rename, moved, deleted), or when that file no longer carries
+    // the identity read at connect: another database was copied over it in place, which
     // keeps the file, so SQLite itself can't tell. Run before every write.
     void checkSameDatabase() const;
 

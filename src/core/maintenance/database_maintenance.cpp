@@ -2,6 +2,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/base/dates.h"
+#include "core/base/leftover_files.h"
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
 #include "core/data/db_error.h"
@@ -15,17 +16,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace maintenance {
 
-bool copyFile(const QString &source, const QString &target)
+namespace {
+// Writes source whole into out, not yet put in place; false when it couldn't.
+bool writeWhole(const QString &source, QSaveFile &out)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     // Unbuffered, so a write cut short (a full disk) shows in its count: a buffered
     // QSaveFile would commit the part that was written.
-    QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray chunk;
@@ -39,7 +42,14 @@ bool copyFile(const QString &source, const QString &target)
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return true;
+}
+} // namespace
+
+bool copyFile(const QString &source, const QString &target)
+{
+    QSaveFile out(target);
+    return writeWhole(source, out) && out.commit();
 }
 
 bool copyDatabase(Connection &c, const QString &target)
@@ -69,28 +79,57 @@ bool isProgramDatabase(const QString &path)
     }
 }
 
-RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy)
+RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy,
+                          const std::function<void(RestoreStep)> &reached)
 {
     if (!c.isOpen() || c.inTransaction() || !isProgramDatabase(source))
         return RestoreResult::Refused;
-    // The replaced database stays in the backup folder, so a wrong restore loses nothing;
-    // it is taken while the connection is still open, as a consistent copy.
+    auto step = [&](RestoreStep s) {
+        if (reached)
+            reached(s);
+    };
+    // The chosen file is written beside the database before anything is held, so that
+    // the hold lasts only for the copy kept and one rename. Read outside SQLite while
+    // nothing is held, too: closing a file of the database (a restore from the database
+    // itself) would drop every lock this process holds on it.
+    const QString database = c.path();
+    leftover_files::removeSaveFileLeftovers(database);
+    QSaveFile restored(database);
+    if (!writeWhole(source, restored))
+        return RestoreResult::Refused;
+    // SQLite's online backup doesn't read through a connection with a write transaction
+    // open: a second connection reads the copy kept, opened before the hold for the same
+    // reason. The hold keeps what it reads the same as what c sees.
+    Connection reader;
+    if (!reader.openReadOnly(database, Connection::configuredKey()))
+        return RestoreResult::Refused;
+
+    // From the copy kept of the database until the restored file is in place, no other
+    // connection writes: a sale taken elsewhere meanwhile lands before the copy and is in
+    // it, or waits, then meets the restored file and is refused as for a replaced
+    // database (the rename leaves its connection on the old file), or gives up waiting
+    // with nothing written.
+    std::optional<Transaction> hold;
+    try {
+        hold.emplace(c);
+    } catch (const DbError &) {
+        return RestoreResult::Refused;   // another writer kept the database busy
+    }
+    step(RestoreStep::WritersHeldOff);
+    // The replaced database stays in the backup folder, so a wrong restore loses nothing.
     QDir().mkpath(app_paths::backupDir());
     const QString kept = app_paths::backupDir() +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                          QStringLiteral("-恢复前.bak");
-    if (!copyDatabase(c, kept))
+    if (!reader.backupTo(kept))
         return RestoreResult::Refused;
-    const QString database = c.path();
-    c.close();
-    auto refuse = [&] {
-        c.open(database, Connection::configuredKey());
-        return RestoreResult::Refused;
-    };
-    if (!copyFile(source, database)) {
+    step(RestoreStep::DatabaseKept);
+    if (!restored.commit()) {
         QFile::remove(kept);
-        return refuse();
+        return RestoreResult::Refused;
     }
+    step(RestoreStep::Replaced);
+    c.close();   // ends the hold
     if (keptCopy)
         *keptCopy = kept;
     return RestoreResult::Restored;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class Connection;
 
@@ -28,11 +29,21 @@ bool makeDailyCopy(Connection &c, const QDate &day);
 bool isProgramDatabase(const QString &path);
 
 enum class RestoreResult { Restored, Refused };
-// Replaces the connection's database file with source. The source is checked first,
-// the connection is closed, and the replaced file is kept in the backup folder.
-// Restored: the connection stays closed (the program ends). Refused: nothing changed
-// and the connection is open again.
-RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr);
+// Where a restore has got to, for a caller that watches it.
+enum class RestoreStep {
+    WritersHeldOff,   // no other connection writes from here on
+    DatabaseKept,     // the replaced database is copied into the backup folder
+    Replaced,         // the chosen file is in place; the hold ends next
+};
+// Replaces the connection's database file with source. The source is checked first;
+// the replaced file is kept in the backup folder. From that copy until source is in
+// place every other writer is held off, so what another connection commits meanwhile
+// is in the copy or refused. What a restore cut short left beside the database goes
+// first. Restored: the connection is closed (the program ends). Refused: nothing
+// changed and the connection stays open; so it is when another writer keeps the
+// database busy longer than the connection waits. reached is told each step.
+RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,
+                          const std::function<void(RestoreStep)> &reached = {});
 
 // Empties the business tables and leaves only the administrator and the reset SMS
 // settings row, in one transaction. Throws DbError; then nothing has changed.

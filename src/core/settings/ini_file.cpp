@@ -1,5 +1,6 @@
 #include "core/settings/ini_file.h"
 
+#include "core/base/leftover_files.h"
 #include "core/base/text.h"
 
 #include <QFile>
@@ -136,7 +137,8 @@ bool IniFile::save()
     // The whole file goes to a temporary name and replaces the old one only when
     // written completely: a failure or a crash leaves the old file. Unbuffered, so a
     // write cut short (a full disk) shows in its count: a buffered QSaveFile would
-    // commit the part that was written.
+    // commit the part that was written. What a save cut short left beside the file goes first.
+    leftover_files::removeSaveFileLeftovers(path_);
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;

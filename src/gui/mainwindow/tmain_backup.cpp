@@ -69,12 +69,6 @@ void TMAIN::N12Click()
     OpenDialog1FileName = chosen;
     if (maintenance::restoreFrom(DM1->db(), chosen) != maintenance::RestoreResult::Restored) {
         ui::error(ui::activeWindow(), QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！!"));
-        // Without its connection the program can do nothing more; it ends as at a failed start.
-        if (!DM1->db().isOpen()) {
-            ui::message(ui::activeWindow(), QStringLiteral("错误"), QStringLiteral("无法连接到指定的数据库！请重试！"),
-                        ui::Icon::Error);
-            endProgram();
-        }
         return;
     }
     ui::information(ui::activeWindow(), QStringLiteral("提示"), QStringLiteral("恢复数据成功！请重新打开软件使用！"));

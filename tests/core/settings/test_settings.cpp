@@ -129,6 +129,55 @@ private slots:
         // Nothing of the failed write is left beside the file.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("myini.ini")});
     }
+
+    // A save cut short (the program killed before the rename) left its temporary file,
+    // named as QSaveFile names it, beside the settings file (beside the file it leads
+    // to, for a link). The next save removes those, and nothing else.
+    void saveRemovesLeftoversOfSavesCutShort_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("settings file") << false;
+        QTest::newRow("link to a settings file elsewhere") << true;
+    }
+    void saveRemovesLeftoversOfSavesCutShort()
+    {
+        QFETCH(bool, linked);
+        ProgramFolder folder(false);
+        folder.writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=旧店\r\n")));
+        QDir dir(folder.path());
+        QString name = QStringLiteral("myini.ini");
+        if (linked) {
+            QVERIFY(dir.mkdir(QStringLiteral("shared")));
+            QVERIFY(QFile::rename(folder.file(name), folder.file(QStringLiteral("shared/shop.ini"))));
+            QVERIFY(QFile::link(QStringLiteral("shared/shop.ini"), folder.file(name)));
+            dir.setPath(folder.file(QStringLiteral("shared")));
+            name = QStringLiteral("shop.ini");
+        }
+        const QStringList leftovers = {name + QStringLiteral(".AbCdEf"), name + QStringLiteral(".zzzzzz")};
+        const QStringList lookAlikes = {name + QStringLiteral(".AbCdE"),    name + QStringLiteral(".AbCdEfG"),
+                                        name + QStringLiteral(".AbCd3f"),   name + QStringLiteral(".AbCdEf.tmp"),
+                                        u'.' + name + QStringLiteral(".AbCdEf"), u'x' + name + QStringLiteral(".AbCdEf"),
+                                        name + QStringLiteral("XAbCdEf"),   name.toUpper() + QStringLiteral(".AbCdEf"),
+                                        QStringLiteral("other.ini.AbCdEf")};
+        for (const QString &n : leftovers + lookAlikes) {
+            QFile f(dir.filePath(n));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(n.toUtf8());
+        }
+        QVERIFY(dir.mkdir(name + QStringLiteral(".ZzZzZz")));
+        const QStringList before = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+
+        QVERIFY(settings::writeText(settings::key::ShopName, QStringLiteral("新店")));
+        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("新店"));
+        QStringList expected = before;
+        for (const QString &n : leftovers)
+            expected.removeOne(n);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        for (const QString &n : lookAlikes)
+            QCOMPARE(QFile(dir.filePath(n)).size(), qint64(n.toUtf8().size()));
+        QVERIFY(QFileInfo(dir.filePath(name + QStringLiteral(".ZzZzZz"))).isDir());
+        QCOMPARE(QFileInfo(folder.file(QStringLiteral("myini.ini"))).isSymLink(), linked);
+    }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)
