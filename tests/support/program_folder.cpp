@@ -5,6 +5,7 @@
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
 #include "gui/widgets/application.h"
+#include "support/program_end.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +15,28 @@
 
 QString ProgramFolder::builtProgramDir() { return QStringLiteral(QUENBY_BUILD_BIN_DIR "/"); }
 
+bool layOutProgramFolder(const QString &dir, bool withProgram)
+{
+    QDir d(dir);
+    const QString built = ProgramFolder::builtProgramDir();
+    const QString database = d.filePath(QStringLiteral("database/database.mdb"));
+    const QString program = d.filePath(QStringLiteral("quenby"));
+    return d.mkpath(QStringLiteral("database")) && d.mkpath(QStringLiteral("backup")) &&
+           d.mkpath(QStringLiteral("image")) && QFile::copy(QStringLiteral(QUENBY_SHIPPED_DB), database) &&
+           QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           QFile::copy(built + QStringLiteral("image/001.jpg"), d.filePath(QStringLiteral("image/001.jpg"))) &&
+           (!withProgram || (QFile::copy(built + QStringLiteral("quenby"), program) &&
+                             QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ExeOwner)));
+}
+
 ProgramFolder::ProgramFolder(bool connect)
 {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder");
-    QDir d(dir_.path());
-    d.mkpath(QStringLiteral("database"));
-    d.mkpath(QStringLiteral("backup"));
-    d.mkpath(QStringLiteral("image"));
-    const QString built = builtProgramDir();
-    if (!QFile::copy(QStringLiteral(QUENBY_SHIPPED_DB), file(QStringLiteral("database/database.mdb"))))
-        throw std::runtime_error("the shipped database is missing; build first");
-    QFile::copy(built + QStringLiteral("image/001.jpg"), file(QStringLiteral("image/001.jpg")));
-    QFile::setPermissions(file(QStringLiteral("database/database.mdb")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!layOutProgramFolder(dir_.path()))
+        throw std::runtime_error("the shipped database or picture is missing; build first");
+    previousProgramDir_ = app_paths::programDir();
     app_paths::setProgramDir(dir_.path());
     // Windows under test behave as in the running program.
     Application::installWindowConventions(QCoreApplication::instance());
@@ -39,10 +48,13 @@ ProgramFolder::ProgramFolder(bool connect)
 
 ProgramFolder::~ProgramFolder()
 {
+    // An end the program asked for in this test is not the next test's.
+    settleProgramEnd();
     if (DM1)
         DM1->ADOConnection1->close();
     delete dm_;
     currentSession() = OperatorSession();
+    app_paths::setProgramDir(previousProgramDir_);
 }
 
 QString ProgramFolder::path() const { return dir_.path() + u'/'; }
