@@ -1,6 +1,7 @@
 #include "support/program_folder.h"
 
 #include "core/access/operator_session.h"
+#include "core/access/password_hash.h"
 #include "core/base/app_paths.h"
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <sodium.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -38,6 +40,9 @@ ProgramFolder::ProgramFolder(bool connect)
         throw std::runtime_error("the shipped database or picture is missing; build first");
     previousProgramDir_ = app_paths::programDir();
     app_paths::setProgramDir(dir_.path());
+    // Passwords follow the same rules at the lowest cost; the program's own cost is checked on its own.
+    previousHashCost_ = password_hash::cost();
+    password_hash::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
     // Windows under test behave as in the running program.
     Application::installWindowConventions(QCoreApplication::instance());
     if (!DM1)
@@ -55,6 +60,7 @@ ProgramFolder::~ProgramFolder()
     delete dm_;
     currentSession() = OperatorSession();
     app_paths::setProgramDir(previousProgramDir_);
+    password_hash::setCost(previousHashCost_);
 }
 
 QString ProgramFolder::path() const { return dir_.path() + u'/'; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/access/password_hash.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -10,8 +12,9 @@ class TDM1;
 
 // A fresh program folder for one test: a copy of the shipped database, the
 // default picture and an empty backup folder. The program's folder points at it
-// and DM1 is connected to its database. When it goes, so does everything the test
-// set for its run: the operator, the program's folder, an end the program asked for.
+// and DM1 is connected to its database; new password hashes cost the least. When it
+// goes, so does everything the test set for its run: the operator, the program's
+// folder, the hash cost, an end the program asked for.
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool connect = true);
@@ -28,6 +31,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previousProgramDir_;
+    password_hash::Cost previousHashCost_{};
     TDM1 *dm_ = nullptr;
 };
 
