@@ -47,17 +47,25 @@ ProgramFolder::ProgramFolder(bool connect)
     Application::installWindowConventions(QCoreApplication::instance());
     if (!DM1)
         dm_ = new TDM1;
-    if (connect && !reconnect())
+    if (connect && !reconnect()) {
+        putBack();
         throw std::runtime_error("cannot open the test database");
+    }
 }
 
 ProgramFolder::~ProgramFolder()
 {
     // An end the program asked for in this test is not the next test's.
     settleProgramEnd();
+    putBack();
+}
+
+void ProgramFolder::putBack()
+{
     if (DM1)
         DM1->ADOConnection1->close();
     delete dm_;
+    dm_ = nullptr;
     currentSession() = OperatorSession();
     app_paths::setProgramDir(previousProgramDir_);
     password_hash::setCost(previousHashCost_);

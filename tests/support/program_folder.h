@@ -29,6 +29,8 @@ public:
     static QString builtProgramDir();
 
 private:
+    void putBack();   // what the constructor set, as it was before
+
     QTemporaryDir dir_;
     QString previousProgramDir_;
     password_hash::Cost previousHashCost_{};
