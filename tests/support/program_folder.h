@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/access/password_hash.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -10,7 +12,9 @@ class TDM1;
 
 // A fresh program folder for one test: a copy of the shipped database, the
 // default picture and an empty backup folder. The program's folder points at it
-// and DM1 is connected to its database.
+// and DM1 is connected to its database; new password hashes cost the least. When it
+// goes, so does everything the test set for its run: the operator, the program's
+// folder, the hash cost, an end the program asked for.
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool connect = true);
@@ -21,12 +25,22 @@ public:
     bool reconnect();
     void writeSettings(const QByteArray &gbkOrAscii);   // raw content of myini.ini
 
+    // The build's own program folder: tests read it, never run or open anything there.
     static QString builtProgramDir();
 
 private:
+    void putBack();   // what the constructor set, as it was before
+
     QTemporaryDir dir_;
+    QString previousProgramDir_;
+    password_hash::Cost previousHashCost_{};
     TDM1 *dm_ = nullptr;
 };
+
+// Lays out a fresh program folder in dir: a copy of the shipped database, the default
+// picture and an empty backup folder, and with withProgram a copy of the built program
+// to run there. False when something could not be copied.
+bool layOutProgramFolder(const QString &dir, bool withProgram = false);
 
 // Logs an operator in for tests without the login window.
 void loginAs(const QString &code);

@@ -9,6 +9,12 @@ namespace password_hash {
 namespace {
 const QChar Separator = u'|';
 
+Cost &currentCost()
+{
+    static Cost c{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    return c;
+}
+
 void ensureSodium()
 {
     static const bool ok = sodium_init() >= 0;
@@ -21,8 +27,8 @@ QString hash(const QString &plain)
     ensureSodium();
     const QByteArray utf8 = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const Cost c = currentCost();
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), c.operations, size_t(c.memoryBytes)) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -61,5 +67,8 @@ bool exactMatches(const QString &stored, const QString &typed)
 
 QString hashExact(const QString &plain) { return hash(plain); }
 bool verifyExact(const QString &h, const QString &typed) { return verify(h, typed); }
+
+Cost cost() { return currentCost(); }
+void setCost(Cost c) { currentCost() = c; }
 
 } // namespace password_hash

@@ -16,4 +16,14 @@ bool exactMatches(const QString &stored, const QString &typed);
 QString hashExact(const QString &plain);
 bool verifyExact(const QString &hash, const QString &typed);
 
+// The work each new hash costs; a check takes the cost its hash was made with. Tests
+// lower it: the rules don't depend on it, and hundreds of full-cost hashes are minutes
+// of work on a busy machine.
+struct Cost {
+    quint64 operations;
+    quint64 memoryBytes;
+};
+Cost cost();
+void setCost(Cost c);
+
 } // namespace password_hash

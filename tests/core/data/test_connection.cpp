@@ -7,6 +7,7 @@
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
 #include "support/program_folder.h"
+#include "support/scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +69,11 @@ private slots:
 
     void keyComesFromTheEnvironment()
     {
-        qputenv("QUENBY_DB_KEY", "from-env");
-        QCOMPARE(Connection::configuredKey(), QByteArray("from-env"));
-        qunsetenv("QUENBY_DB_KEY");
+        {
+            ScopedEnvironment key("QUENBY_DB_KEY", "from-env");
+            QCOMPARE(Connection::configuredKey(), QByteArray("from-env"));
+        }
+        ScopedEnvironment none("QUENBY_DB_KEY", std::nullopt);
         QVERIFY(Connection::configuredKey() != QByteArray("from-env"));
     }
 

@@ -106,6 +106,9 @@ private slots:
         QVERIFY(!password_hash::exactMatches(stored, QStringLiteral("secret1")));
         QVERIFY(password_hash::loginMatches(stored, QStringLiteral("secret1")));
         QVERIFY(password_hash::makeStored(QStringLiteral("a")) != password_hash::makeStored(QStringLiteral("a")));   // salted
+        // Outside a test's program run, at the program's own cost: Argon2id, 64 MiB, two passes.
+        for (const QString &half : stored.split(u'|'))
+            QVERIFY2(half.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(half));
     }
 
     void fifthWrongPasswordEndsTheRunAcrossOperators()

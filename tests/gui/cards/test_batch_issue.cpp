@@ -6,6 +6,7 @@
 #include "gui/cards/tpiliangfaka.h"
 #include "gui/cards/txinkafafang.h"
 #include "support/builders.h"
+#include "support/program_end.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -271,8 +272,7 @@ private slots:
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("无法连接到指定的数据库！请重试！")});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
         // The program ends at the next turn of its event loop.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(programEnds());
         Connection fresh;
         QVERIFY(fresh.open(db, Connection::configuredKey()));
         QVERIFY(!card_table::exists(fresh, QStringLiteral("VIP0001")));

@@ -8,6 +8,7 @@
 #include "gui/cards/txinkafafang.h"
 #include "gui/widgets/data_grid.h"
 #include "support/builders.h"
+#include "support/program_end.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -341,8 +342,7 @@ private slots:
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
         // The program ends at the next turn of its event loop.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(programEnds());
         QCOMPARE(contentOf(db), theirs);
         QCOMPARE(contentOf(other), theirs);
     }

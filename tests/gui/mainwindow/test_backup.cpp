@@ -6,6 +6,7 @@
 #include "core/maintenance/database_maintenance.h"
 #include "core/settings/settings.h"
 #include "gui/mainwindow/main_fixture.h"
+#include "support/program_end.h"
 
 #include <QAction>
 #include <QDir>
@@ -316,6 +317,7 @@ private slots:
         QCOMPARE(f.script.messages().last().icon, ui::Icon::Information);
         QCOMPARE(f.script.fileRequests().first().kind, ui::FileDialogKind::Open);
         QVERIFY(f.window->isEnding());
+        QVERIFY(programEnds());
         QVERIFY(!DM1->db().isOpen());
 
         const QString database = f.folder.file(QStringLiteral("database/database.mdb"));
@@ -353,6 +355,7 @@ private slots:
         QCOMPARE(f.script.texts(), InitialiseQuestions + QStringList{QStringLiteral("数据初始化成功！请重新打开软件使用！")});
         QCOMPARE(f.script.messages().last().title, QStringLiteral("提示"));
         QVERIFY(f.window->isEnding());
+        QVERIFY(programEnds());
 
         for (const char *table : {"卡信息", "流水", "收款记录"})
             QCOMPARE(count(db, QString::fromUtf8(table)), 0);

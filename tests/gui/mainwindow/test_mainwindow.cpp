@@ -243,8 +243,7 @@ private slots:
         QCOMPARE(w.RzMarqueeStatus1->text(), QStringLiteral("欢迎光临"));
         QCOMPARE(w.RzMarqueeStatus1->stepInterval(), 18);
         const int start = w.RzMarqueeStatus1->offset();
-        QTest::qWait(200);
-        QVERIFY(w.RzMarqueeStatus1->offset() < start);
+        QTRY_VERIFY(w.RzMarqueeStatus1->offset() < start);
 
         // Long date and long time, as a desk clock shows them: no time zone.
         const QString clock = w.RzClockStatus1->text();

@@ -4,6 +4,7 @@
 #include "gui/records/tchongzhijilu.h"
 #include "gui/records/tliushuijilu.h"
 #include "gui/widgets/data_grid.h"
+#include "support/program_end.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -468,8 +469,7 @@ private slots:
         QCOMPARE(f.script.lastText(), QStringLiteral("无法连接到指定的数据库！请重试！"));
         QCOMPARE(f.script.messages().last().title, QStringLiteral("错误"));
         // The program ends at the next turn of its event loop.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(programEnds());
         Connection fresh;
         QVERIFY(fresh.open(db, Connection::configuredKey()));
         QCOMPARE(Query::select(fresh, QStringLiteral("SELECT COUNT(*) FROM 流水 WHERE 操作类别 = '刷卡消费'"))[0][0].toInt(), 3);

@@ -12,6 +12,7 @@
 #include "gui/widgets/edit_conventions.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
+#include "support/program_end.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
@@ -361,8 +362,7 @@ private slots:
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
         // The program ends at the next turn of its event loop.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(programEnds());
         QCOMPARE(contentOf(db), theirs);
     }
 

@@ -11,6 +11,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/edit_conventions.h"
 #include "support/fake_gateway.h"
+#include "support/program_end.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
@@ -256,8 +257,7 @@ private slots:
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("错误"));
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
         // The program ends at the next turn of its event loop.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(programEnds());
         Connection fresh;
         QVERIFY(fresh.open(db, Connection::configuredKey()));
         QCOMPARE(card_table::find(fresh, QStringLiteral("A1"))->balance, m("10"));
