@@ -126,6 +126,19 @@ private:
     int decimals_ = 0;
 };
 
+// The longest a shown date or time gets, every digit "0": days and months of two
+// digits, the hour past noon. A date column keeps its room while it lists nothing,
+// so a load doesn't move the columns.
+QString dayOrTimeShape(GridColumn::Kind kind)
+{
+    QString s = kind == GridColumn::Kind::Date ? dates::shortDate(QDate(2000, 12, 28)) : dates::longTime(QTime(23, 58, 58));
+    for (QChar &c : s) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    return s;
+}
+
 // An order-preserving unsigned form of a signed number.
 quint64 orderKey(qint64 v) { return quint64(v) ^ (quint64(1) << 63); }
 
@@ -442,7 +455,7 @@ void GridModel::removeQueryRow(int queryRow)
 void GridModel::computeFooters()
 {
     footers_.clear();
-    widestMoney_.clear();
+    widest_.clear();
     const int n = query_ ? query_->rowCount() : 0;
     for (int c = 0; c < columns_.size(); ++c) {
         const GridColumn &col = columns_[c];
@@ -477,7 +490,12 @@ void GridModel::computeFooters()
                 }
             }
         }
-        widestMoney_.append(money ? extent.shape() : QString());
+        if (money)
+            widest_.append(extent.shape());
+        else if (col.kind == GridColumn::Kind::Date || col.kind == GridColumn::Kind::Time)
+            widest_.append(dayOrTimeShape(col.kind));
+        else
+            widest_.append(QString());
         switch (col.footer) {
         case GridColumn::Footer::None:
             footers_.append(QString());
