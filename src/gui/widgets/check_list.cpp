@@ -89,6 +89,7 @@ void CheckList::setQuery(Query *query, const QString &idField)
     reload();
 }
 
+const QList<GridColumn> &CheckList::columns() const { return rows_->columns(); }
 Query *CheckList::query() const { return rows_->query(); }
 int CheckList::rowCount() const { return rows_->rowCount(); }
 QString CheckList::cellText(int row, int column) const { return rows_->cellText(row, column); }

@@ -23,6 +23,7 @@ public:
     explicit CheckList(QWidget *parent = nullptr);
 
     void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const;
     // idField names the query column that tells records apart.
     void setQuery(Query *query, const QString &idField = QStringLiteral("id"));
     Query *query() const;
