@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QSet>
 #include <QValidator>
 #include <algorithm>
@@ -67,17 +70,33 @@ bool breaksLine(QChar c)
 
 qsizetype breaksIn(const QString &text) { return std::count_if(text.cbegin(), text.cend(), breaksLine); }
 
-// The caption of the label naming the field (its accessible name), without the
-// blanks that space out short captions; empty when no label names it.
+// What names the field, as accessibility names it: its accessible name, else the
+// label whose buddy it is, else the group box it sits in. Without the blanks that
+// space out short captions and a note in brackets ("短信签名(比如写:****店)");
+// empty when nothing names it.
 QString captionOf(QLineEdit *field)
 {
     QWidget *named = field;
     if (auto *combo = qobject_cast<QComboBox *>(field->parentWidget()); combo && combo->lineEdit() == field)
         named = combo;
-    if (named->accessibleName() == named->objectName())
-        return QString();
-    QString caption = named->accessibleName();
-    caption.removeIf([](QChar c) { return c.isSpace() || c == u':' || c == u'：'; });
+    QString caption;
+    if (!named->accessibleName().isEmpty() && named->accessibleName() != named->objectName()) {
+        caption = named->accessibleName();
+    } else {
+        for (const QLabel *label : named->window()->findChildren<QLabel *>()) {
+            if (label->buddy() == named) {
+                caption = label->text();
+                break;
+            }
+        }
+        if (caption.isEmpty()) {
+            if (const auto *group = qobject_cast<QGroupBox *>(named->parentWidget()))
+                caption = group->title();
+        }
+    }
+    static const QRegularExpression note(QStringLiteral("[(（][^)）]*[)）]"));
+    caption.remove(note);
+    caption.removeIf([](QChar c) { return c.isSpace() || c == u':' || c == u'：' || c == u'&'; });
     return caption;
 }
 
