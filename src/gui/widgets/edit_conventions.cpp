@@ -72,8 +72,7 @@ qsizetype breaksIn(const QString &text) { return std::count_if(text.cbegin(), te
 
 // What names the field, as accessibility names it: its accessible name, else the
 // label whose buddy it is, else the group box it sits in. Without the blanks that
-// space out short captions and a note in brackets ("短信签名(比如写:****店)");
-// empty when nothing names it.
+// space out short captions; empty when nothing names it.
 QString captionOf(QLineEdit *field)
 {
     QWidget *named = field;
@@ -89,13 +88,12 @@ QString captionOf(QLineEdit *field)
                 break;
             }
         }
-        if (caption.isEmpty()) {
-            if (const auto *group = qobject_cast<QGroupBox *>(named->parentWidget()))
-                caption = group->title();
+        // A group's caption may end in a note on its fields ("(必填)"): not their name.
+        if (const auto *group = qobject_cast<QGroupBox *>(named->parentWidget()); group && caption.isEmpty()) {
+            static const QRegularExpression note(QStringLiteral("[(（][^)）]*[)）]"));
+            caption = group->title().remove(note);
         }
     }
-    static const QRegularExpression note(QStringLiteral("[(（][^)）]*[)）]"));
-    caption.remove(note);
     caption.removeIf([](QChar c) { return c.isSpace() || c == u':' || c == u'：' || c == u'&'; });
     return caption;
 }

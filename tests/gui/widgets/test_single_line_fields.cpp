@@ -7,6 +7,7 @@
 #include "gui/cards/txinkafafang.h"
 #include "gui/records/tchongzhijilu.h"
 #include "gui/sms/tduanxin.h"
+#include "gui/sms/ttixingbiaozhun.h"
 #include "gui/transactions/tmima.h"
 #include "gui/transactions/txiaofei.h"
 #include "gui/transactions/txinzengka.h"
@@ -70,6 +71,8 @@ private slots:
         QTest::newRow("SMS settings: service phone") << "SMS settings" << "Edit9" << "" << "电话";
         QTest::newRow("SMS settings: WeChat") << "SMS settings" << "Edit10" << "" << "微信";
         QTest::newRow("card password prompt") << "password prompt" << "Edit1" << "" << "储值卡密码";
+        QTest::newRow("reminder threshold: a label's brackets are its own")
+            << "reminder threshold" << "Edit1" << "" << "卡内金额小于（等于）";
         QTest::newRow("consumption search: search line") << "consumption" << "Edit8" << "" << "包含";
         QTest::newRow("consumption search: field list") << "consumption" << "ComboBox1" << "" << "快速查找";
         QTest::newRow("card file: field list") << "card file" << "ComboBox3" << "" << "快速查找";
@@ -93,6 +96,8 @@ private slots:
             w = duanxin;
         } else if (window == QLatin1String("password prompt")) {
             w = mima;
+        } else if (window == QLatin1String("reminder threshold")) {
+            w = tixingbiaozhun;
         } else if (window == QLatin1String("card password")) {
             owned = std::make_unique<Tkamimaxiugai>();
         } else if (window == QLatin1String("new operator")) {
