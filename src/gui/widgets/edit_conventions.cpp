@@ -84,7 +84,9 @@ QString captionOf(QLineEdit *field)
     } else {
         for (const QLabel *label : named->window()->findChildren<QLabel *>()) {
             if (label->buddy() == named) {
-                caption = label->text();
+                // Without its key ("文件名称(&N)：", in Qt's own dialogs).
+                static const QRegularExpression key(QStringLiteral("\\(&\\w\\)"));
+                caption = label->text().remove(key);
                 break;
             }
         }

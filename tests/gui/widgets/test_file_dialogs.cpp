@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -292,6 +293,31 @@ private slots:
         after.removeOne(QFileInfo(written).fileName());
         QCOMPARE(after, before);   // nothing else, no file named after a pattern
         QCOMPARE(f.script.texts(), QStringList{backup ? QStringLiteral("备份数据成功！") : QStringLiteral("导出数据成功！")});
+    }
+
+    // A line break pasted into the dialog's name field is refused by a box naming
+    // the field by its label, without the label's key.
+    void aRefusedNameNamesItsField()
+    {
+        MainFixture f;
+        ui::setFileHandler({});
+        QString kept;
+        f.script.onModal([&kept](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return int(QDialog::Rejected);
+            name->setFocus();
+            name->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("a\nb"));
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();   // the box follows the refused edit
+            kept = name->text();
+            return int(QDialog::Rejected);
+        });
+        f.window->SaveDialog1FileName = QStringLiteral("2026-12-28");
+        f.window->N3->trigger();
+        QCOMPARE(kept, QStringLiteral("2026-12-28"));
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("“文件名称”不能含有换行符或控制字符！")});
     }
 
     // The list export's real save dialog offers the type chosen last and gives back
