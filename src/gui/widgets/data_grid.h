@@ -11,6 +11,7 @@ class GridFooter;
 
 // One column of a DataGrid: which field of the query it shows and how.
 struct GridColumn {
+    // Date: shown in the short date format; Time: a time of day as stored, "hh:mm:ss".
     enum class Kind { Text, Money, Date, Time };
     enum class Footer { None, Text, Count, Sum };
 

@@ -25,11 +25,7 @@ QString display(const QVariant &v, GridColumn::Kind kind)
         const QDate d = dates::fromStore(s);
         return d.isValid() ? dates::shortDate(d) : s;
     }
-    case GridColumn::Kind::Time: {
-        const QString s = v.toString();
-        const QTime t = dates::timeFromStore(s);
-        return t.isValid() ? dates::longTime(t) : s;
-    }
+    case GridColumn::Kind::Time:   // as stored
     case GridColumn::Kind::Text:
         break;
     }
@@ -127,11 +123,13 @@ private:
 };
 
 // The longest a shown date or time gets, every digit "0": days and months of two
-// digits, the hour past noon. A date column keeps its room while it lists nothing,
-// so a load doesn't move the columns.
+// digits. A date column keeps its room while it lists nothing, so a load doesn't
+// move the columns.
 QString dayOrTimeShape(GridColumn::Kind kind)
 {
-    QString s = kind == GridColumn::Kind::Date ? dates::shortDate(QDate(2000, 12, 28)) : dates::longTime(QTime(23, 58, 58));
+    if (kind == GridColumn::Kind::Time)
+        return QStringLiteral("00:00:00");
+    QString s = dates::shortDate(QDate(2000, 12, 28));
     for (QChar &c : s) {
         if (c.isDigit())
             c = u'0';
@@ -182,10 +180,10 @@ QString GridModel::cellText(int row, int column) const
             return Money::fromUnits(s.integer(r, f)).toString();
         break;
     case RowStore::Text:
-        if (kind == GridColumn::Kind::Text)
+        if (kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Time)
             return QString::fromUtf8(s.bytes(r, f));
-        if (kind == GridColumn::Kind::Date || kind == GridColumn::Kind::Time) {
-            // Dates and times repeat, and each one shared is stored once: format it once.
+        if (kind == GridColumn::Kind::Date) {
+            // Dates repeat, and each one shared is stored once: format it once.
             QHash<qint64, QString> &shown = shownTexts_[size_t(column)];
             const auto it = shown.constFind(s.place(r, f));
             if (it != shown.constEnd())

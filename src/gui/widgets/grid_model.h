@@ -80,7 +80,7 @@ private:
     QStringList footers_;
     QStringList widest_;
     // Per grid column: its sort keys once it was sorted by (until the next load), and
-    // the texts shown for stored dates and times, which are slow to format.
+    // the texts shown for stored dates, which are slow to format.
     std::vector<std::unique_ptr<SortColumn>> sortColumns_;
     mutable std::vector<QHash<qint64, QString>> shownTexts_;
 };
