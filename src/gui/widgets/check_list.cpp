@@ -1,6 +1,7 @@
 #include "gui/widgets/check_list.h"
 
 #include "core/data/query.h"
+#include "gui/widgets/column_fit.h"
 #include "gui/widgets/grid_model.h"
 
 #include <QHeaderView>
@@ -54,12 +55,13 @@ CheckList::CheckList(QWidget *parent) : QTableView(parent), rows_(new GridModel(
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) { emit rowClicked(index.row()); });
+    // New columns, a new result or a row gone: the widest amounts may need other room.
+    connect(rows_, &GridModel::footersChanged, this, &CheckList::fitColumns);
 }
 
 void CheckList::setColumns(const QList<GridColumn> &columns)
 {
     rows_->setColumns(columns);
-    fitColumns();
 }
 
 void CheckList::setQuery(Query *query, const QString &idField)
@@ -87,6 +89,7 @@ void CheckList::setQuery(Query *query, const QString &idField)
     reload();
 }
 
+const QList<GridColumn> &CheckList::columns() const { return rows_->columns(); }
 Query *CheckList::query() const { return rows_->query(); }
 int CheckList::rowCount() const { return rows_->rowCount(); }
 QString CheckList::cellText(int row, int column) const { return rows_->cellText(row, column); }
@@ -120,7 +123,6 @@ void CheckList::reload()
             }
         }
     }
-    fitColumns();
     emit checkedChanged();
 }
 
@@ -164,14 +166,14 @@ void CheckList::resizeEvent(QResizeEvent *event)
 
 void CheckList::fitColumns()
 {
-    // Columns share the width by their relative widths, as in the data grid.
-    const auto &columns = rows_->columns();
-    int total = 0;
-    for (const auto &c : columns)
-        total += c.width;
+    // As in the data grid: amounts and dates whole, the other columns give way.
     const int available = viewport()->width();
-    if (total <= 0 || available <= 0)
+    if (available <= 0)
         return;
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, available * columns[i].width / total);
+    const QVector<int> least = column_fit::leastWidths(*rows_, font(), column_fit::textPadding(this),
+                                                       horizontalHeader()->minimumSectionSize());
+    const QVector<int> widths =
+        column_fit::share(rows_->columns(), least, QVector<bool>(rows_->columnCount(), false), available);
+    for (int c = 0; c < widths.size(); ++c)
+        setColumnWidth(c, widths[c]);
 }

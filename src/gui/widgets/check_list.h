@@ -15,13 +15,15 @@ class CheckModel;
 // and described by GridColumn like the data grid (read-only, in the query's order).
 // A tick belongs to the record, known by its id column: when the query runs again
 // (a new search), the records it still lists keep their ticks and the others lose
-// them, so what is ticked is always something the list shows.
+// them, so what is ticked is always something the list shows. Its columns share
+// the width as the data grid's do (column_fit).
 class CheckList : public QTableView {
     Q_OBJECT
 public:
     explicit CheckList(QWidget *parent = nullptr);
 
     void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const;
     // idField names the query column that tells records apart.
     void setQuery(Query *query, const QString &idField = QStringLiteral("id"));
     Query *query() const;

@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/data/query.h"
+#include "gui/widgets/column_fit.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/grid_find_dialog.h"
 #include "gui/widgets/grid_model.h"
@@ -11,9 +12,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolTip>
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -169,12 +169,7 @@ QString DataGrid::shownFooterText(int column) const
     return footer_->fontMetrics().elidedText(model_->footerText(column), Qt::ElideRight, room);
 }
 
-int DataGrid::textPadding() const
-{
-    // A cell's text keeps the style's margin on either side, within the cell left of its grid line.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return 2 * margin + (showGrid() ? 1 : 0);
-}
+int DataGrid::textPadding() const { return column_fit::textPadding(this); }
 QList<DataGrid::SortKey> DataGrid::sortKeys() const { return model_->sortKeys(); }
 
 void DataGrid::sortBy(const QList<SortKey> &keys)
@@ -288,25 +283,8 @@ void DataGrid::updateGeometries()
 
 QVector<int> DataGrid::leastWidths() const
 {
-    // Measured on the footer texts and on one text per Money column shaped like its
-    // widest amount, each digit the font's widest: no row is measured.
-    // Text is laid out in fractions of a pixel: a width rounded down would elide.
-    const QFontMetricsF fm(footer_->font());
-    QChar widestDigit = u'0';
-    for (char16_t d = u'1'; d <= u'9'; ++d) {
-        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit))
-            widestDigit = QChar(d);
-    }
     // Even a column with nothing to show keeps a width it can be found and widened at.
-    const int floor = horizontalHeader()->minimumSectionSize();
-    QVector<int> least(model_->columnCount(), floor);
-    for (int c = 0; c < least.size(); ++c) {
-        qreal text = fm.horizontalAdvance(model_->footerText(c));
-        if (QString shape = model_->widestMoneyShape(c); !shape.isEmpty())
-            text = std::max(text, fm.horizontalAdvance(shape.replace(u'0', widestDigit)));
-        least[c] = std::max(floor, int(std::ceil(text)) + textPadding());
-    }
-    return least;
+    return column_fit::leastWidths(*model_, footer_->font(), textPadding(), horizontalHeader()->minimumSectionSize());
 }
 
 void DataGrid::footersChanged()
@@ -322,61 +300,20 @@ void DataGrid::fitColumns()
 {
     if (!footer_)
         return;
-    const auto &cols = model_->columns();
-    QVector<int> least = leastWidths();
+    const QVector<int> least = leastWidths();
     fittedLeast_ = least;
     const int available = viewport()->width();
     fittedWidth_ = available;
     if (available <= 0)
         return;
-    QVector<int> shown;
-    for (int c = 0; c < cols.size(); ++c) {
-        if (!horizontalHeader()->isSectionHidden(c))
-            shown.append(c);
+    QVector<bool> hidden(model_->columnCount());
+    for (int c = 0; c < hidden.size(); ++c)
+        hidden[c] = horizontalHeader()->isSectionHidden(c);
+    const QVector<int> widths = column_fit::share(model_->columns(), least, hidden, available);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (!hidden[c])
+            setColumnWidth(c, widths[c]);
     }
-    if (shown.isEmpty())
-        return;
-    // A text wider than the whole grid can't be shown whole anyway: such a column
-    // takes the grid's width and elides.
-    for (int c : shown)
-        least[c] = std::min(least[c], available);
-    // The columns share the width by their relative widths. One whose share is less
-    // than it needs gets what it needs, and the others share the rest again (their
-    // shares only shrink, so a column once given its least keeps it). When all need
-    // more than there is, the columns are wider than the grid and it scrolls sideways.
-    QVector<bool> fixed(cols.size(), false);
-    int rest = available;
-    qint64 weights = 0;
-    for (;;) {
-        weights = 0;
-        for (int c : shown) {
-            if (!fixed[c])
-                weights += std::max(1, cols[c].width);
-        }
-        if (weights == 0)
-            break;
-        bool more = false;
-        for (int c : shown) {
-            if (!fixed[c] && std::max(1, cols[c].width) * qint64(std::max(0, rest)) / weights < least[c]) {
-                fixed[c] = true;
-                rest -= least[c];
-                more = true;
-            }
-        }
-        if (!more)
-            break;
-    }
-    int used = 0, last = -1;
-    for (int c : shown) {
-        const int w = fixed[c] ? least[c] : int(std::max(1, cols[c].width) * qint64(std::max(0, rest)) / weights);
-        setColumnWidth(c, w);
-        used += w;
-        if (!fixed[c])
-            last = c;
-    }
-    // What rounding left over goes to the last column that shares.
-    if (last >= 0 && used < available)
-        setColumnWidth(last, columnWidth(last) + available - used);
     footer_->update();
 }
 

@@ -11,6 +11,7 @@ class GridFooter;
 
 // One column of a DataGrid: which field of the query it shows and how.
 struct GridColumn {
+    // Date: shown in the short date format; Time: a time of day as stored, "hh:mm:ss".
     enum class Kind { Text, Money, Date, Time };
     enum class Footer { None, Text, Count, Sum };
 
@@ -31,11 +32,10 @@ struct GridColumn {
 //   the column to the sort (again: reverses that column). No query runs.
 // - The footer row (yellow) holds per column a fixed text, the number of rows or
 //   the exact Money sum of all rows.
-// - Columns share the grid's width by their relative widths, but none is narrower
-//   than its footer text and its widest amount: an operator must never read a
-//   total with digits cut off. When these don't fit, the grid scrolls sideways; a
-//   footer that still doesn't fit (a column narrowed by hand) ends in "…" and shows
-//   its whole text as a tooltip, as cells do.
+// - Columns share the grid's width as column_fit says: none is narrower than its
+//   footer text and its widest amount, date or time. A footer that still doesn't
+//   fit (a column narrowed by hand) ends in "…" and shows its whole text as a
+//   tooltip, as cells do.
 // - The selected row and the query's current row are the same record, both
 //   ways, also after sorting.
 // - Ctrl+F opens the find dialog (text in one column, searching downwards).
@@ -96,7 +96,7 @@ protected:
 
 private:
     void fitColumns();
-    // Per column: the least width that shows its footer and its widest amount whole.
+    // Per column: the least width that shows its footer and its widest amount, date or time whole.
     QVector<int> leastWidths() const;
     void footersChanged();
     void selectQueryRow(int queryRow);

@@ -4,12 +4,15 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -86,6 +89,51 @@ void useChineseFileList(QFileDialog &dialog)
     QObject::connect(proxy, &QAbstractItemModel::dataChanged, fit, later);
     QObject::connect(proxy, &QAbstractItemModel::modelReset, fit, later);
 }
+// Qt's own dialog takes whatever is typed as the file's name: "*" and Enter in a save
+// dialog would write a file named "*". As the standard dialog does, a typed name with
+// wildcards (*, ?, [ ]) lists only the files it matches and the dialog stays open;
+// a file that exists under that very name is still taken.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (!filteredByTypedName())
+            QFileDialog::accept();
+    }
+
+private:
+    static bool hasWildcard(const QString &s)
+    {
+        return std::any_of(s.cbegin(), s.cend(),
+                           [](QChar c) { return c == u'*' || c == u'?' || c == u'[' || c == u']'; });
+    }
+
+    bool filteredByTypedName()
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!hasWildcard(typed) || QFileInfo(directory(), typed).isFile())
+            return false;
+        const qsizetype slash = typed.lastIndexOf(u'/');
+        const QString folder = typed.left(slash + 1);
+        const QString pattern = typed.mid(slash + 1);
+        if (!folder.isEmpty()) {
+            // A folder typed before the pattern is gone to first, as a typed folder is.
+            const QFileInfo where(directory(), folder);
+            if (hasWildcard(folder) || !where.isDir())
+                return true;
+            setDirectory(where.absoluteFilePath());
+            edit->setText(pattern);
+        }
+        auto *files = qobject_cast<QFileSystemModel *>(proxyModel() ? proxyModel()->sourceModel() : nullptr);
+        if (files && !pattern.isEmpty())
+            files->setNameFilters({pattern});
+        edit->selectAll();
+        return true;
+    }
+};
 } // namespace
 
 void setModalHandler(ModalHandler h) { modalHandler() = std::move(h); }
@@ -111,7 +159,7 @@ QString fileDialog(const FileDialogRequest &request, QString *selectedFilter)
     if (fileHandler()) {
         chosen = fileHandler()(r);
     } else {
-        QFileDialog dialog(r.owner, r.caption, r.directory, r.filter);
+        FileDialog dialog(r.owner, r.caption, r.directory, r.filter);
         useChineseFileList(dialog);
         if (r.kind == FileDialogKind::Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);

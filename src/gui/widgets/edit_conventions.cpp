@@ -9,9 +9,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QSet>
 #include <QValidator>
 #include <algorithm>
@@ -54,17 +57,33 @@ public:
 
 qsizetype breaksIn(const QString &s) { return std::count_if(s.cbegin(), s.cend(), text::breaksLine); }
 
-// The caption of the label naming the field (its accessible name), without the
-// blanks that space out short captions; empty when no label names it.
+// What names the field, as accessibility names it: its accessible name, else the
+// label whose buddy it is, else the group box it sits in. Without the blanks that
+// space out short captions; empty when nothing names it.
 QString captionOf(QLineEdit *field)
 {
     QWidget *named = field;
     if (auto *combo = qobject_cast<QComboBox *>(field->parentWidget()); combo && combo->lineEdit() == field)
         named = combo;
-    if (named->accessibleName() == named->objectName())
-        return QString();
-    QString caption = named->accessibleName();
-    caption.removeIf([](QChar c) { return c.isSpace() || c == u':' || c == u'：'; });
+    QString caption;
+    if (!named->accessibleName().isEmpty() && named->accessibleName() != named->objectName()) {
+        caption = named->accessibleName();
+    } else {
+        for (const QLabel *label : named->window()->findChildren<QLabel *>()) {
+            if (label->buddy() == named) {
+                // Without its key ("文件名称(&N)：", in Qt's own dialogs).
+                static const QRegularExpression key(QStringLiteral("\\(&\\w\\)"));
+                caption = label->text().remove(key);
+                break;
+            }
+        }
+        // A group's caption may end in a note on its fields ("(必填)"): not their name.
+        if (const auto *group = qobject_cast<QGroupBox *>(named->parentWidget()); group && caption.isEmpty()) {
+            static const QRegularExpression note(QStringLiteral("[(（][^)）]*[)）]"));
+            caption = group->title().remove(note);
+        }
+    }
+    caption.removeIf([](QChar c) { return c.isSpace() || c == u':' || c == u'：' || c == u'&'; });
     return caption;
 }
 

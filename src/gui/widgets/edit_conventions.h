@@ -12,7 +12,8 @@ namespace ui {
 // - a single-line field (an edit, an editable combo box) never takes a line break or
 //   another control character from the operator: an edit that would bring one in (a
 //   paste, a drop, an input method's text) is refused whole, and a box names the
-//   field. What the program puts into a field, such as a stored text, stays as it is;
+//   field by its label, or else by the group box it sits in. What the program puts
+//   into a field, such as a stored text, stays as it is;
 // - a date picker is one stop of Tab and Shift+Tab, like any field; its arrow keys
 //   still change the part (year, month, day) under the caret;
 // - password fields echo "*".

@@ -25,11 +25,7 @@ QString display(const QVariant &v, GridColumn::Kind kind)
         const QDate d = dates::fromStore(s);
         return d.isValid() ? dates::shortDate(d) : s;
     }
-    case GridColumn::Kind::Time: {
-        const QString s = v.toString();
-        const QTime t = dates::timeFromStore(s);
-        return t.isValid() ? dates::longTime(t) : s;
-    }
+    case GridColumn::Kind::Time:   // as stored
     case GridColumn::Kind::Text:
         break;
     }
@@ -126,6 +122,21 @@ private:
     int decimals_ = 0;
 };
 
+// The longest a shown date or time gets, every digit "0": days and months of two
+// digits. A date column keeps its room while it lists nothing, so a load doesn't
+// move the columns.
+QString dayOrTimeShape(GridColumn::Kind kind)
+{
+    if (kind == GridColumn::Kind::Time)
+        return QStringLiteral("00:00:00");
+    QString s = dates::shortDate(QDate(2000, 12, 28));
+    for (QChar &c : s) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    return s;
+}
+
 // An order-preserving unsigned form of a signed number.
 quint64 orderKey(qint64 v) { return quint64(v) ^ (quint64(1) << 63); }
 
@@ -169,10 +180,10 @@ QString GridModel::cellText(int row, int column) const
             return Money::fromUnits(s.integer(r, f)).toString();
         break;
     case RowStore::Text:
-        if (kind == GridColumn::Kind::Text)
+        if (kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Time)
             return QString::fromUtf8(s.bytes(r, f));
-        if (kind == GridColumn::Kind::Date || kind == GridColumn::Kind::Time) {
-            // Dates and times repeat, and each one shared is stored once: format it once.
+        if (kind == GridColumn::Kind::Date) {
+            // Dates repeat, and each one shared is stored once: format it once.
             QHash<qint64, QString> &shown = shownTexts_[size_t(column)];
             const auto it = shown.constFind(s.place(r, f));
             if (it != shown.constEnd())
@@ -442,7 +453,7 @@ void GridModel::removeQueryRow(int queryRow)
 void GridModel::computeFooters()
 {
     footers_.clear();
-    widestMoney_.clear();
+    widest_.clear();
     const int n = query_ ? query_->rowCount() : 0;
     for (int c = 0; c < columns_.size(); ++c) {
         const GridColumn &col = columns_[c];
@@ -477,7 +488,12 @@ void GridModel::computeFooters()
                 }
             }
         }
-        widestMoney_.append(money ? extent.shape() : QString());
+        if (money)
+            widest_.append(extent.shape());
+        else if (col.kind == GridColumn::Kind::Date || col.kind == GridColumn::Kind::Time)
+            widest_.append(dayOrTimeShape(col.kind));
+        else
+            widest_.append(QString());
         switch (col.footer) {
         case GridColumn::Footer::None:
             footers_.append(QString());

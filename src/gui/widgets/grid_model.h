@@ -35,10 +35,11 @@ public:
     void sortBy(const QList<DataGrid::SortKey> &keys);
     const QList<DataGrid::SortKey> &sortKeys() const { return keys_; }
     QString footerText(int column) const { return footers_.value(column); }
-    // For a Money column: a text as wide as its widest shown amount would be with
-    // every digit "0" ("-00000000.00"); empty for other columns and empty lists.
-    // Made with the footers, from the largest magnitude and the most decimals.
-    QString widestMoneyShape(int column) const { return widestMoney_.value(column); }
+    // For a Money, Date or Time column: a text as wide as its widest shown value would
+    // be with every digit "0" ("-00000000.00", "0000/00/00"); empty for text columns
+    // and a Money column without amounts. Made with the footers: an amount's from the
+    // largest magnitude and the most decimals, a date's or time's from its longest form.
+    QString widestShape(int column) const { return widest_.value(column); }
 
     void reload();                     // the query was opened or closed
     void removeQueryRow(int queryRow); // the query dropped that row (already gone from it)
@@ -77,9 +78,9 @@ private:
     QVector<int> inverse_;             // query row -> grid row
     QList<DataGrid::SortKey> keys_;
     QStringList footers_;
-    QStringList widestMoney_;
+    QStringList widest_;
     // Per grid column: its sort keys once it was sorted by (until the next load), and
-    // the texts shown for stored dates and times, which are slow to format.
+    // the texts shown for stored dates, which are slow to format.
     std::vector<std::unique_ptr<SortColumn>> sortColumns_;
     mutable std::vector<QHash<qint64, QString>> shownTexts_;
 };

@@ -4,10 +4,13 @@
 #include "gui/widgets/application.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/export_grid.h"
+#include "support/typing.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -99,6 +102,23 @@ std::function<int(QDialog *)> choose(const QString &name, const QString &type = 
         return files->result();
     };
 }
+// The names the dialog lists in its folder, once it lists wanted (or as it stands
+// after a while).
+QStringList listed(QFileDialog *d, const QStringList &wanted)
+{
+    auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QStringList names;
+    auto read = [&] {
+        names.clear();
+        const QAbstractItemModel *m = list->model();
+        for (int r = 0; r < m->rowCount(list->rootIndex()); ++r)
+            names << m->index(r, 0, list->rootIndex()).data().toString();
+        names.sort();
+        return names == wanted;
+    };
+    static_cast<void>(QTest::qWaitFor(read, 5000));
+    return names;
+}
 } // namespace
 
 class FileDialogsTest : public QObject {
@@ -183,6 +203,121 @@ private slots:
         f.window->N3->trigger();
         QVERIFY(QFile::exists(backups.filePath(QStringLiteral("手动.bak"))));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("备份数据成功！")});
+    }
+
+    // A name with wildcards typed into a save dialog and entered lists the files it
+    // matches and leaves the dialog open; nothing is written until a name is entered.
+    // A file that exists under that very name is still taken.
+    void wildcardsFilterTheList_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");   // empty: taken as the file's name
+        for (const char *command : {"backup", "export"}) {
+            QTest::addRow("%s: *", command) << command << "*"
+                                            << QStringList{"2026-12-28.bak", "[1].bak", "旧备份", "说明.txt"};
+            QTest::addRow("%s: ?", command) << command << "2026-1?-2?.bak" << QStringList{"2026-12-28.bak", "旧备份"};
+            QTest::addRow("%s: [ ]", command) << command << "[0-9]*" << QStringList{"2026-12-28.bak", "旧备份"};
+            QTest::addRow("%s: Chinese", command) << command << "说*" << QStringList{"旧备份", "说明.txt"};
+            QTest::addRow("%s: in a folder", command) << command << "旧备份/*.bak" << QStringList{"old.bak"};
+        }
+        QTest::newRow("backup: a file of that name") << "backup" << "[1].bak" << QStringList{};
+    }
+    void wildcardsFilterTheList()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        const bool backup = command == QLatin1String("backup");
+        MainFixture f;
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkdir(QStringLiteral("旧备份")));
+        for (const QString &name : {QStringLiteral("2026-12-28.bak"), QStringLiteral("[1].bak"),
+                                    QStringLiteral("说明.txt"), QStringLiteral("旧备份/old.bak")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = dir.entryList(QDir::Files);
+        Query q(&DM1->db());
+        q.setSql(QStringLiteral("SELECT '卡1' AS a"));
+        q.open();
+        DataGrid grid;
+        grid.setColumns({{QStringLiteral("a"), QStringLiteral("卡号")}});
+        grid.setQuery(&q);
+        SaveDialog exportDialog{ExportFilterA};
+
+        ui::setFileHandler({});
+        bool stayedOpen = false;
+        QStringList seen;
+        f.script.onModal([&](QDialog *d) {
+            auto *files = qobject_cast<QFileDialog *>(d);
+            if (!files)
+                return int(QDialog::Rejected);
+            // The folder, opened as from the folder list: nothing in it selected.
+            files->setDirectory(dir.path());
+            files->findChild<QTreeView *>(QStringLiteral("treeView"))->clearSelection();
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto enter = [name](const QString &text) {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClick(name, Qt::Key_Delete);
+                typeInto(name, text);
+                // The list of names completing the typed one takes the first Enter.
+                if (name->completer() && name->completer()->popup()->isVisible())
+                    name->completer()->popup()->hide();
+                QTest::keyClick(name, Qt::Key_Return);
+            };
+            enter(typed);
+            if (shown.isEmpty())
+                return files->result();
+            stayedOpen = files->isVisible() && files->result() != QDialog::Accepted;
+            seen = listed(files, shown);
+            enter(QStringLiteral("manual"));
+            return files->result();
+        });
+        if (backup)
+            f.window->N3->trigger();
+        else
+            ExportGridToFile(&grid, exportDialog, QStringLiteral("默认名"));
+
+        const QString chosen = shown.isEmpty() ? typed : (shown == QStringList{"old.bak"} ? QStringLiteral("旧备份/manual")
+                                                                                          : QStringLiteral("manual"));
+        const QString written = chosen + (backup ? QStringLiteral(".bak") : QStringLiteral(".xls"));
+        if (!shown.isEmpty()) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(seen, shown);
+        }
+        QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(written));
+        QStringList after = dir.entryList(QDir::Files);
+        after.removeOne(QFileInfo(written).fileName());
+        QCOMPARE(after, before);   // nothing else, no file named after a pattern
+        QCOMPARE(f.script.texts(), QStringList{backup ? QStringLiteral("备份数据成功！") : QStringLiteral("导出数据成功！")});
+    }
+
+    // A line break pasted into the dialog's name field is refused by a box naming
+    // the field by its label, without the label's key.
+    void aRefusedNameNamesItsField()
+    {
+        MainFixture f;
+        ui::setFileHandler({});
+        QString kept;
+        f.script.onModal([&kept](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return int(QDialog::Rejected);
+            name->setFocus();
+            name->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("a\nb"));
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();   // the box follows the refused edit
+            kept = name->text();
+            return int(QDialog::Rejected);
+        });
+        f.window->SaveDialog1FileName = QStringLiteral("2026-12-28");
+        f.window->N3->trigger();
+        QCOMPARE(kept, QStringLiteral("2026-12-28"));
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("“文件名称”不能含有换行符或控制字符！")});
     }
 
     // The list export's real save dialog offers the type chosen last and gives back

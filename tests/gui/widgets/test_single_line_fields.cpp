@@ -4,8 +4,15 @@
 #include "gui/access/txinzengcaozuorenyuan.h"
 #include "gui/cards/tkamimaxiugai.h"
 #include "gui/cards/tpiliangfaka.h"
+#include "gui/cards/txinkafafang.h"
+#include "gui/records/tchongzhijilu.h"
+#include "gui/sms/tduanxin.h"
+#include "gui/sms/ttixingbiaozhun.h"
+#include "gui/transactions/tmima.h"
+#include "gui/transactions/txiaofei.h"
 #include "gui/transactions/txinzengka.h"
 #include "support/builders.h"
+#include "support/fake_gateway.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -14,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -38,7 +46,8 @@ void pasteInto(QLineEdit *field, const QString &clip)
 } // namespace
 
 // A line break pasted into the program's single-line fields is refused with a box
-// naming the field; saving then stores nothing of it.
+// naming the field (by its label, or the group box holding it); saving then stores
+// nothing of it.
 class SingleLineFieldsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -46,7 +55,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("save");      // empty: nothing to save
         QTest::addColumn<QString>("caption");
         QTest::newRow("new card: card number") << "new card" << "Edit1" << "BitBtn1" << "卡号";
         QTest::newRow("new card: card password") << "new card" << "Edit5" << "BitBtn1" << "密码";
@@ -55,6 +64,19 @@ private slots:
             << "card password" << "Edit3" << "BitBtn1" << "新密码";
         QTest::newRow("new operator: code") << "new operator" << "Edit1" << "BitBtn1" << "编号";
         QTest::newRow("login: operator code") << "login" << "cbusername" << "button1" << "操作员编号";
+        QTest::newRow("SMS settings: account") << "SMS settings" << "Edit7" << "" << "账号";
+        QTest::newRow("SMS settings: password") << "SMS settings" << "Edit6" << "" << "密码";
+        QTest::newRow("SMS settings: signature, its group's caption without the example")
+            << "SMS settings" << "Edit8" << "" << "短信签名";
+        QTest::newRow("SMS settings: service phone") << "SMS settings" << "Edit9" << "" << "电话";
+        QTest::newRow("SMS settings: WeChat") << "SMS settings" << "Edit10" << "" << "微信";
+        QTest::newRow("card password prompt") << "password prompt" << "Edit1" << "" << "储值卡密码";
+        QTest::newRow("reminder threshold: a label's brackets are its own")
+            << "reminder threshold" << "Edit1" << "" << "卡内金额小于（等于）";
+        QTest::newRow("consumption search: search line") << "consumption" << "Edit8" << "" << "包含";
+        QTest::newRow("consumption search: field list") << "consumption" << "ComboBox1" << "" << "快速查找";
+        QTest::newRow("card file: field list") << "card file" << "ComboBox3" << "" << "快速查找";
+        QTest::newRow("recharge records: phone condition") << "recharge records" << "ComboBox2" << "" << "联系电话条件";
     }
     void pastedLineBreaksAreRefusedInTheWindows()
     {
@@ -63,22 +85,39 @@ private slots:
         QFETCH(QString, save);
         QFETCH(QString, caption);
         ProgramRun run;
+        FakeGateway gateway;   // the SMS settings ask it for the balance on showing
         std::unique_ptr<QWidget> owned;
         QWidget *w = nullptr;
         if (window == QLatin1String("new card")) {
             w = xinzengka;
         } else if (window == QLatin1String("batch issue")) {
             w = piliangfaka;
+        } else if (window == QLatin1String("SMS settings")) {
+            w = duanxin;
+        } else if (window == QLatin1String("password prompt")) {
+            w = mima;
+        } else if (window == QLatin1String("reminder threshold")) {
+            w = tixingbiaozhun;
         } else if (window == QLatin1String("card password")) {
             owned = std::make_unique<Tkamimaxiugai>();
         } else if (window == QLatin1String("new operator")) {
             owned = std::make_unique<Txinzengcaozuorenyuan>();
+        } else if (window == QLatin1String("consumption")) {
+            owned = std::make_unique<Txiaofei>();
+        } else if (window == QLatin1String("card file")) {
+            owned = std::make_unique<Txinkafafang>();
+        } else if (window == QLatin1String("recharge records")) {
+            owned = std::make_unique<Tchongzhijilu>();
         } else {
             owned = std::make_unique<Tloginform>();
         }
         if (owned)
             w = owned.get();
         ProgramRun::showActive(w);
+        if (window == QLatin1String("SMS settings"))
+            QVERIFY(QTest::qWaitFor([] { return !duanxin->Timer1->isActive(); }));
+        if (window == QLatin1String("consumption"))
+            QTest::mouseClick(static_cast<Txiaofei *>(w)->SpeedButton1, Qt::LeftButton);   // the search
         if (window == QLatin1String("card password")) {
             // A card swiped first: its passwords are what the window changes.
             build::card({.no = QStringLiteral("C1"), .balance = "10"});
@@ -98,6 +137,8 @@ private slots:
         QCOMPARE(run.script.messages().first().title, QStringLiteral("提示"));
         QCOMPARE(run.script.messages().first().icon, ui::Icon::Error);
 
+        if (save.isEmpty())
+            return;
         w->findChild<QPushButton *>(save)->click();
         QCOMPARE(stored(), before);
     }
