@@ -102,7 +102,7 @@ void FakeGateway::stop()
 void FakeGateway::failFrom(const QString &operation, int nth, Failure how)
 {
     failFrom_.insert(operation, {nth, how});
-    if (how == Failure::Refused && nth <= 1)
+    if (how == Failure::Refusal && nth <= 1)
         stop();
 }
 
@@ -159,7 +159,7 @@ void FakeGateway::serve(QTcpSocket *socket)
         const auto failing = failFrom_.constFind(r.operation);
         if (failing != failFrom_.cend()) {
             const int nth = int(calls(r.operation).size());
-            if (failing->how == Failure::Refused && nth + 1 == failing->nth) {
+            if (failing->how == Failure::Refusal && nth + 1 == failing->nth) {
                 stop();   // this one is still answered
             } else if (nth >= failing->nth) {
                 if (failing->how == Failure::Silent)

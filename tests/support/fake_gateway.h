@@ -59,7 +59,7 @@ public:
         Fault,     // answers with a SOAP fault
         Silent,    // takes the request and never answers
         HangUp,    // takes the request and closes the connection without an answer
-        Refused,   // stops listening: the connection is refused (the description too)
+        Refusal,   // stops listening: the connection is refused (the description too)
     };
     // From the nth call of the operation on (1-based), the gateway fails so.
     void failFrom(const QString &operation, int nth, Failure how);

@@ -40,7 +40,7 @@ public:
     // same key: SQLite's online backup, holding a read lock for the whole copy so that no
     // other connection commits in between. Written under a temporary name beside target
     // and renamed over it, so target is either the old file or the whole new copy.
-    // Refused while this connection has a transaction open; throws DatabaseGone when
+    // Refusal while this connection has a transaction open; throws DatabaseGone when
     // the file was replaced or moved under the connection, or is another database.
     // Leftovers of earlier copies cut short (the program killed meanwhile) in the
     // target's folder are removed first: only names of the program's own temporary

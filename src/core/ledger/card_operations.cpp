@@ -50,7 +50,7 @@ card_table::Card requireCard(Connection &c, const QString &cardNo)
 {
     auto card = card_table::find(c, cardNo);
     if (!card)
-        throw Refused(CardGoneText);
+        throw Refusal(CardGoneText);
     return *card;
 }
 
@@ -63,8 +63,8 @@ void requireNotBelowZero(Money change, Money after)
 }
 } // namespace
 
-OutOfRange::OutOfRange() : Refused(OutOfRangeText) {}
-OutOfRange::OutOfRange(const QString &text) : Refused(text) {}
+OutOfRange::OutOfRange() : Refusal(OutOfRangeText) {}
+OutOfRange::OutOfRange(const QString &text) : Refusal(text) {}
 
 BelowZero::BelowZero(Money after) : OutOfRange(belowZeroText(after)), after_(after) {}
 BelowZero::BelowZero(const QString &cardNo, Money after)
@@ -106,7 +106,7 @@ void issueNewCard(Connection &c, const NewCard &n, const Stamp &s, const NewCard
 {
     requireTransaction(c);
     if (card_table::exists(c, n.cardNo))
-        throw Refused(DuplicateCardText);
+        throw Refusal(DuplicateCardText);
     if (!n.firstRecharge.inRange() || !n.received.inRange())
         throw OutOfRange();
     requireNotBelowZero(n.firstRecharge, n.firstRecharge);
@@ -148,7 +148,7 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &s)
                                             onCard.unit, onCard.remark) < 1) {
         if (card_table::findById(c, card.id))
             throw OutOfRange();
-        throw Refused(CardGoneText);
+        throw Refusal(CardGoneText);
     }
     ledger_table::insert(c, collectionRow(r.cardNo, booked, ledger_table::category::Recharge, r.received, r.date, s));
     ledger_table::insert(c, ledgerRow(r.cardNo, booked, ledger_table::category::Recharge, r.recharge, r.received,
@@ -161,11 +161,11 @@ card_table::Card removeCard(Connection &c, qint64 id)
     requireTransaction(c);
     const auto card = card_table::findById(c, id);
     if (!card)
-        throw Refused(CardDeletedMeanwhileText);
+        throw Refusal(CardDeletedMeanwhileText);
     // The ledger carries the number as the windows write it: trimmed.
     ledger_table::removeLedgerOfCard(c, text::Trim(card->cardNo));
     if (card_table::removeById(c, id) != 1)
-        throw Refused(CardDeletedMeanwhileText);
+        throw Refusal(CardDeletedMeanwhileText);
     return *card;
 }
 
@@ -221,7 +221,7 @@ Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)
     Transaction t(c);
     const card_table::Card card = requireCard(c, cardNo);
     if (card_table::setBalance(c, card.id, Money()) < 1)
-        throw Refused(CardGoneText);
+        throw Refusal(CardGoneText);
     const Holder h{card.name, card.sex, card.phone, card.unit, card.remark};
     ledger_table::insert(c, ledgerRow(cardNo, h, ledger_table::category::Cleared, -card.balance, -card.balance, s.today, s));
     t.commit();
@@ -231,14 +231,14 @@ Money clearBalance(Connection &c, const QString &cardNo, const Stamp &s)
 Money consume(Connection &c, const Purchase &p, const Stamp &s)
 {
     if (p.amount.isNegative())
-        throw Refused(QStringLiteral("消费金额不能为负数！"));
+        throw Refusal(QStringLiteral("消费金额不能为负数！"));
     Transaction t(c);
     const card_table::Card card = requireCard(c, p.cardNo);
     if (p.amount > card.balance)
-        throw Refused(InsufficientText);
+        throw Refusal(InsufficientText);
     // The update itself only succeeds while the balance covers the amount.
     if (card_table::chargeIfCovered(c, card.id, p.amount) != 1)
-        throw Refused(InsufficientText);
+        throw Refusal(InsufficientText);
     ledger_table::insert(c, ledgerRow(card.cardNo, p.holder, ledger_table::category::Consume, p.amount, p.amount, p.date, s));
     t.commit();
     return card.balance - p.amount;
@@ -250,17 +250,17 @@ void deletePurchase(Connection &c, const LoadedPurchase &p)
     const auto stored = ledger_table::entryByRowId(c, p.rowId);
     if (!stored || stored->category != ledger_table::category::Consume || stored->cardNo != p.cardNo ||
         stored->amount != p.amount || stored->date != p.date || stored->time != p.time)
-        throw Refused(PurchaseChangedText);
+        throw Refusal(PurchaseChangedText);
     // No card of that number any more: nothing to give back, the record still goes.
     if (const auto card = card_table::find(c, text::Trim(stored->cardNo))) {
         const auto balance = Money::add(card->balance, stored->amount);
         if (!balance)
-            throw Refused(CreditOutOfRangeText);
+            throw Refusal(CreditOutOfRangeText);
         if (card_table::setBalance(c, card->id, *balance) != 1)
-            throw Refused(CardGoneText);
+            throw Refusal(CardGoneText);
     }
     if (ledger_table::removeEntry(c, p.rowId) != 1)
-        throw Refused(PurchaseChangedText);
+        throw Refusal(PurchaseChangedText);
     t.commit();
 }
 
@@ -269,12 +269,12 @@ void modifyCard(Connection &c, qint64 id, const CardEdit &e)
     Transaction t(c);
     const auto card = card_table::findById(c, id);
     if (!card)
-        throw Refused(CardGoneText);
+        throw Refusal(CardGoneText);
     if (card_table::numberTakenByOther(c, e.cardNo, id))
-        throw Refused(NumberTakenText);
+        throw Refusal(NumberTakenText);
     const Holder &h = e.holder;
     if (card_table::rewriteCard(c, id, e.cardNo, h.name, h.sex, h.phone, h.unit, h.remark, e.issueDate) != 1)
-        throw Refused(CardGoneText);
+        throw Refusal(CardGoneText);
     // The ledger has no card id: its rows carry the number as the windows write it (trimmed).
     ledger_table::rewriteHolderOfCard(c, text::Trim(card->cardNo), e.cardNo, h.name, h.sex, h.phone, h.unit);
     t.commit();
@@ -288,13 +288,13 @@ Money deleteCards(Connection &c, const QList<qint64> &ids, const Stamp &s)
         card_table::Card card;
         try {
             card = in_transaction::removeCard(c, id);
-        } catch (const Refused &) {
-            throw Refused(BatchCardGoneText);
+        } catch (const Refusal &) {
+            throw Refusal(BatchCardGoneText);
         }
         // The balance stored now, not the one the list showed.
         const auto total = Money::add(sum, card.balance);
         if (!total)
-            throw Refused(BatchSumOutOfRangeText);
+            throw Refusal(BatchSumOutOfRangeText);
         sum = *total;
     }
     if (!sum.isZero()) {

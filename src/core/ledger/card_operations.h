@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/error.h"
 #include "core/base/money.h"
 #include "core/data/card_table.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QTime>
 #include <optional>
-#include "core/base/error.h"
 
 class Connection;
 
@@ -18,11 +18,8 @@ class Connection;
 // transaction (SQLite can't nest one).
 namespace card_operations {
 
-// An operation the database state refuses (the message is for the operator).
-using Refused = Refusal;
-
 // A balance change whose result Money can't hold: refused, nothing written.
-class OutOfRange : public Refused {
+class OutOfRange : public Refusal {
 public:
     OutOfRange();
 
@@ -120,7 +117,7 @@ struct LoadedPurchase {
 inline const QString PurchaseChangedText = QStringLiteral("该刷卡消费记录已被删除或修改，请重新查询！");
 inline const QString CreditOutOfRangeText = QStringLiteral("退还消费金额后卡内金额超出允许的范围，不能删除该记录！");
 // Deletes that purchase row and gives its stored amount back to the card of its
-// number (when there is still one). Refused when the row is gone or is no longer
+// number (when there is still one). Refusal when the row is gone or is no longer
 // the purchase loaded.
 void deletePurchase(Connection &c, const LoadedPurchase &p);
 
@@ -132,7 +129,7 @@ struct NewCardBooking {
 };
 
 // Card modification: the card of that id takes the new number, holder's data and
-// issue date; its ledger rows (known by the number stored now) follow it. Refused
+// issue date; its ledger rows (known by the number stored now) follow it. Refusal
 // when the card is gone or another card has the number.
 inline const QString NumberTakenText = QStringLiteral("该卡号已经存在！");
 struct CardEdit {
@@ -144,7 +141,7 @@ void modifyCard(Connection &c, qint64 id, const CardEdit &edit);
 
 // Batch deletion: the cards of those ids with their ledger rows, and one "旧卡充值"
 // collection row (remark "储值卡批量删除", no card) of minus the sum of the balances
-// they held, none for a sum of 0. Refused when one of them is gone or the sum leaves
+// they held, none for a sum of 0. Refusal when one of them is gone or the sum leaves
 // Money's range. Gives the sum.
 inline const QString BatchDeletionRemark = QStringLiteral("储值卡批量删除");
 inline const QString BatchCardGoneText =

@@ -83,7 +83,7 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
                           const std::function<void(RestoreStep)> &reached)
 {
     if (!c.isOpen() || c.inTransaction() || !isProgramDatabase(source))
-        return RestoreResult::Refused;
+        return RestoreResult::Refusal;
     auto step = [&](RestoreStep s) {
         if (reached)
             reached(s);
@@ -96,13 +96,13 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     leftover_files::removeSaveFileLeftovers(database);
     QSaveFile restored(database);
     if (!writeWhole(source, restored))
-        return RestoreResult::Refused;
+        return RestoreResult::Refusal;
     // SQLite's online backup doesn't read through a connection with a write transaction
     // open: a second connection reads the copy kept, opened before the hold for the same
     // reason. The hold keeps what it reads the same as what c sees.
     Connection reader;
     if (!reader.openReadOnly(database, Connection::configuredKey()))
-        return RestoreResult::Refused;
+        return RestoreResult::Refusal;
 
     // From the copy kept of the database until the restored file is in place, no other
     // connection writes: a sale taken elsewhere meanwhile lands before the copy and is in
@@ -113,7 +113,7 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     try {
         hold.emplace(c);
     } catch (const DbError &) {
-        return RestoreResult::Refused;   // another writer kept the database busy
+        return RestoreResult::Refusal;   // another writer kept the database busy
     }
     step(RestoreStep::WritersHeldOff);
     // The replaced database stays in the backup folder, so a wrong restore loses nothing.
@@ -122,11 +122,11 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                          QStringLiteral("-恢复前.bak");
     if (!reader.backupTo(kept))
-        return RestoreResult::Refused;
+        return RestoreResult::Refusal;
     step(RestoreStep::DatabaseKept);
     if (!restored.commit()) {
         QFile::remove(kept);
-        return RestoreResult::Refused;
+        return RestoreResult::Refusal;
     }
     step(RestoreStep::Replaced);
     c.close();   // ends the hold

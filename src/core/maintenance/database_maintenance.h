@@ -28,7 +28,7 @@ bool makeDailyCopy(Connection &c, const QDate &day);
 // The file opens with the database key and holds the program's five tables.
 bool isProgramDatabase(const QString &path);
 
-enum class RestoreResult { Restored, Refused };
+enum class RestoreResult { Restored, Refusal };
 // Where a restore has got to, for a caller that watches it.
 enum class RestoreStep {
     WritersHeldOff,   // no other connection writes from here on
@@ -39,7 +39,7 @@ enum class RestoreStep {
 // the replaced file is kept in the backup folder. From that copy until source is in
 // place every other writer is held off, so what another connection commits meanwhile
 // is in the copy or refused. What a restore cut short left beside the database goes
-// first. Restored: the connection is closed (the program ends). Refused: nothing
+// first. Restored: the connection is closed (the program ends). Refusal: nothing
 // changed and the connection stays open; so it is when another writer keeps the
 // database busy longer than the connection waits. reached is told each step.
 RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,

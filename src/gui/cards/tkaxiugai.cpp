@@ -113,7 +113,7 @@ void Tkaxiugai::BitBtn1Click()
         DateTimePicker1->date()};
     try {
         card_operations::modifyCard(DM1->db(), CardId, edit);
-    } catch (const card_operations::Refused &e) {
+    } catch (const Refusal &e) {
         ui::error(this, Title, e.message());
         if (e.message() == card_operations::NumberTakenText) {
             Edit1->clear();

@@ -136,7 +136,7 @@ void Tpiliangshanchu::SpeedButton10Click()
         ids.append(q->value(r, QStringLiteral("id")).toLongLong());
     try {
         card_operations::deleteCards(DM1->db(), ids, card_operations::Stamp::now(currentOperator()));
-    } catch (const card_operations::Refused &e) {
+    } catch (const Refusal &e) {
         ui::error(this, Title, e.message());
         BitBtn1Click();   // the list shows what is there now; ticks stay on the cards still listed
         return;

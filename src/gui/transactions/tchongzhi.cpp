@@ -307,7 +307,7 @@ void Tchongzhi::BitBtn4Click()
     } catch (const card_operations::OutOfRange &e) {
         rangeRefused(e.message());
         return;
-    } catch (const card_operations::Refused &e) {
+    } catch (const Refusal &e) {
         cardNotFound(e.message(), false);   // deleted meanwhile
         return;
     } catch (const DbError &e) {
@@ -360,7 +360,7 @@ void Tchongzhi::BitBtn1Click()
     // The zero balance and its ledger row are written together or not at all.
     try {
         card_operations::clearBalance(DM1->db(), cardNo, card_operations::Stamp::now(currentOperator()));
-    } catch (const card_operations::Refused &) {
+    } catch (const Refusal &) {
         cardNotFound(NoSuchCard, true);
         return;
     } catch (const DbError &e) {

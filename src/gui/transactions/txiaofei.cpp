@@ -323,7 +323,7 @@ void Txiaofei::BitBtn1Click()
                                       *amount,
                                       DateTimePicker1->date()},
             card_operations::Stamp::now(currentOperator()));
-    } catch (const card_operations::Refused &e) {
+    } catch (const Refusal &e) {
         ui::error(this, Title, e.message());
         // Show the card as it is now, so the operator sees why.
         if (const auto card = card_table::find(DM1->db(), cardNo)) {

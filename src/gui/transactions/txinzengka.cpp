@@ -225,7 +225,7 @@ void Txinzengka::BitBtn1Click()
         ui::error(this, Title, e.message());
         Edit3->setFocus();
         return;
-    } catch (const card_operations::Refused &e) {
+    } catch (const Refusal &e) {
         // Issued meanwhile from another workstation.
         ui::error(this, Title, e.message());
         Edit1->setFocus();

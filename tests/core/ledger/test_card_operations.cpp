@@ -163,7 +163,7 @@ private slots:
             else
                 consume(c, Purchase{QStringLiteral("A1"), OldHolder, m("-1"), Picker}, At);
             QFAIL("expected a refusal");
-        } catch (const Refused &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), message);
         }
         QVERIFY(!c.inTransaction());

@@ -308,7 +308,7 @@ private slots:
             Transaction busy(writer);
             sqlite3_busy_timeout(c.handle(), 50);
             const auto waitAsBefore = qScopeGuard([&] { sqlite3_busy_timeout(c.handle(), 5000); });
-            QCOMPARE(maintenance::restoreFrom(c, source), maintenance::RestoreResult::Refused);
+            QCOMPARE(maintenance::restoreFrom(c, source), maintenance::RestoreResult::Refusal);
         }
         QCOMPARE(contentOf(database), before);
         QCOMPARE(QDir(folder.file(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),

@@ -198,7 +198,7 @@ private slots:
         Connection wrongKey;
         QVERIFY(!wrongKey.openReadOnly(copy, "not-the-key"));
         QCOMPARE(mismatches(copy), QString());
-        // Refused mid-transaction, and into a folder that doesn't exist: nothing is left.
+        // Refusal mid-transaction, and into a folder that doesn't exist: nothing is left.
         {
             Transaction t(DM1->db());
             QVERIFY(!maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("mid.bak"))));

@@ -590,7 +590,7 @@ private slots:
                     f.gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 4 * sms::MaxAnswerBytes, .announced = false});
             });
         } else {
-            f.gateway.failFrom(send, 2, how == u"refused" ? F::Refused : how == u"fault" ? F::Fault
+            f.gateway.failFrom(send, 2, how == u"refused" ? F::Refusal : how == u"fault" ? F::Fault
                                         : how == u"silent"  ? F::Silent
                                                             : F::HangUp);
         }

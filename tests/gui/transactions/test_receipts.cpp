@@ -349,7 +349,7 @@ private slots:
             QCOMPARE(script.messages().size(), 1);
             QVERIFY2(script.texts()[0].contains(QStringLiteral("printing refused")), qPrintable(script.texts()[0]));
         } else {
-            // Refused before anything was shown.
+            // Refusal before anything was shown.
             QCOMPARE(script.modalCount(), 0);
             QVERIFY(script.messages().isEmpty());
         }

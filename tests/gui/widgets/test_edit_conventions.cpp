@@ -41,7 +41,7 @@ struct Form {
     }
 };
 
-const QString Refused = QStringLiteral("“卡号”不能含有换行符或控制字符！");
+const QString Refusal = QStringLiteral("“卡号”不能含有换行符或控制字符！");
 
 // A window with one field captioned "卡    号" in which the operator typed "AB"; the
 // caret stands between the two letters.
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(edited.count(), 0);   // no window ever sees the refused text
         QVERIFY(script.texts().isEmpty());   // the box follows the edit, not inside it
         QCoreApplication::processEvents();
-        QCOMPARE(script.texts(), QStringList{Refused});
+        QCOMPARE(script.texts(), QStringList{Refusal});
         QCOMPARE(script.messages().first().title, QStringLiteral("提示"));
         QCOMPARE(script.messages().first().icon, ui::Icon::Error);
         QCOMPARE(script.messages().first().owner, &f.window);
@@ -330,7 +330,7 @@ private slots:
         f.paste(QStringLiteral("\n"));
         QCOMPARE(f.edit->text(), QStringLiteral("A\nBC"));
         QCoreApplication::processEvents();
-        QCOMPARE(script.texts(), QStringList{Refused});
+        QCOMPARE(script.texts(), QStringList{Refusal});
 
         // Deleting the stored break and taking the deletion back.
         f.edit->setCursorPosition(2);
@@ -352,7 +352,7 @@ private slots:
         f.paste(QStringLiteral("1\n"));
         QCOMPARE(f.edit->text(), QString());
         QCoreApplication::processEvents();
-        QCOMPARE(script.texts(), (QStringList{Refused, Refused, Refused}));
+        QCOMPARE(script.texts(), (QStringList{Refusal, Refusal, Refusal}));
     }
 
     void theBoxNamesTheField_data()
