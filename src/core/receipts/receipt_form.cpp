@@ -9,13 +9,13 @@ ReceiptSettings ReceiptSettings::read(const settings::Reader &ini)
 {
     using namespace settings;
     ReceiptSettings s;
-    s.shopName = ini.text(key::ShopName, QString());
-    s.footer = ini.text(key::ReceiptFooter, QString());
-    s.print = ini.flag(key::PrintReceipt, false);
-    s.preview = ini.text(key::Preview, Yes);
-    s.copies = ini.text(key::Copies, QStringLiteral("1"));
-    s.width = ini.text(key::Width, QStringLiteral("58"));
-    s.printerPort = ini.text(key::PrinterPort, QString());
+    s.shopName = ini.read(key::ShopName);
+    s.footer = ini.read(key::ReceiptFooter);
+    s.print = ini.read(key::PrintReceipt);
+    s.preview = ini.read(key::Preview);
+    s.copies = ini.read(key::Copies);
+    s.width = ini.read(key::Width);
+    s.printerPort = ini.read(key::PrinterPort);
     return s;
 }
 

@@ -92,7 +92,7 @@ void Tloginform::setLayoutTall(bool tall)
 
 void Tloginform::FormShow()
 {
-    setLayoutTall(settings::readText(settings::key::LoginHint, settings::Yes) == settings::Yes);
+    setLayoutTall(settings::read(settings::key::LoginHint) == settings::Yes);
     LoadOperators();
     cbusername->setFocus();
     Edit1->clear();

@@ -1,6 +1,5 @@
 #include "gui/mainwindow/tmain.h"
 
-#include "core/base/app_paths.h"
 #include "core/base/dates.h"
 #include "core/data/data_module.h"
 #include "core/settings/settings.h"
@@ -249,13 +248,9 @@ bool TMAIN::FormCreate()
         return false;
     }
 
-    const QString shop = settings::readText(settings::key::ShopName, QStringLiteral("****公司"));
-    setSlogan(settings::readText(settings::key::Slogan, QString()));
-    const QString defaultPicture = app_paths::file(QStringLiteral("image/001.jpg"));
-    QString picture = settings::readText(settings::key::Background, defaultPicture);
-    if (picture.isEmpty())
-        picture = defaultPicture;
-    loadBackground(picture);
+    const QString shop = settings::read(settings::key::ShopNameAtStart);
+    setSlogan(settings::read(settings::key::Slogan));
+    loadBackground(settings::read(settings::key::BackgroundAtStart));
     setShopName(shop);
 
     login_ = std::make_unique<Tloginform>();

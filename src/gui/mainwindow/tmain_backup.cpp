@@ -18,7 +18,7 @@ void TMAIN::FormClose()
 {
     // Nothing here may keep the program from ending: every failure is swallowed.
     try {
-        const QString prompt = settings::readText(settings::key::BackupPrompt, settings::Yes);
+        const QString prompt = settings::read(settings::key::BackupPrompt);
         maintenance::makeDailyCopy(DM1->db(), QDate::currentDate());
         if (prompt != settings::Yes || !beifentishi)
             return;

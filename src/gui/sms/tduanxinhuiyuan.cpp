@@ -142,7 +142,7 @@ void Tduanxinhuiyuan::FormShow()
     Outcome = Result();
     stopAsked_ = false;
     DBAdvListView1->verticalHeader()->setDefaultSectionSize(RowHeight);
-    const bool all = settings::readText(settings::key::SmsSelectAll, settings::Yes) == settings::Yes;
+    const bool all = settings::read(settings::key::SmsSelectAll) == settings::Yes;
     DBAdvListView1->setAllChecked(false);
     CheckBox1->setChecked(false);
     if (all) {

@@ -155,29 +155,29 @@ void Tdayinshezhi::FormShow()
 {
     using namespace settings;
     const Reader ini;
-    Edit1->setText(ini.text(key::ShopName, QString()));
+    Edit1->setText(ini.read(key::ShopName));
     for (auto [memo, key] : {std::pair{Memo1, key::Slogan}, std::pair{Memo2, key::ReceiptFooter}}) {
-        const QString stored = ini.text(key, QString());
+        const QString stored = ini.read(key);
         memo->setProperty("accepted", stored);
         memo->setPlainText(stored);
     }
-    Edit4->setText(ini.text(key::Background, QString()));
+    Edit4->setText(ini.read(key::Background));
     // A hand-edited copies value that is no whole number counts as one copy,
     // so the rest still loads and a save doesn't write stale values back.
     bool isInteger = false;
-    const int copies = ini.text(key::Copies, QStringLiteral("1")).toInt(&isInteger);
+    const int copies = ini.read(key::Copies).toInt(&isInteger);
     RzSpinner1->setValue(isInteger ? copies : 1);
-    CheckBox1->setChecked(ini.flag(key::PrintReceipt, false));
+    CheckBox1->setChecked(ini.read(key::PrintReceipt));
     RadioGroup2Items->button(1)->setChecked(true);
-    if (ini.text(key::Preview, Yes) == Yes)
+    if (ini.read(key::Preview) == Yes)
         RadioGroup2Items->button(0)->setChecked(true);
-    const QString width = ini.text(key::Width, QStringLiteral("58"));
+    const QString width = ini.read(key::Width);
     for (int i = 0; i < 3; ++i) {
         if (width == Widths[i])
             RadioGroup1Items->button(i)->setChecked(true);
     }
-    CheckBox2->setChecked(ini.text(key::LoginHint, Yes) == Yes);
-    CheckBox3->setChecked(ini.text(key::BackupPrompt, Yes) == Yes);
+    CheckBox2->setChecked(ini.read(key::LoginHint) == Yes);
+    CheckBox3->setChecked(ini.read(key::BackupPrompt) == Yes);
     Edit1->setFocus();
 }
 
@@ -215,7 +215,7 @@ void Tdayinshezhi::BitBtn1Click()
         return;
     }
     if (mainWindow().shop)
-        mainWindow().shop(name, text::Trim(readText(key::Slogan, QString())));   // as stored: on one line
+        mainWindow().shop(name, text::Trim(read(key::Slogan)));   // as stored: on one line
     ui::information(this, Title, QStringLiteral("保存成功！"));
 }
 

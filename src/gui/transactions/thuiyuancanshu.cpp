@@ -64,10 +64,10 @@ int Thuiyuancanshu::radioGroup2Index() const { return group2_->checkedId(); }
 void Thuiyuancanshu::FormShow()
 {
     RadioGroup1Item0->setChecked(true);
-    if (settings::readText(settings::key::NeedPassword, settings::Yes) == settings::No)
+    if (settings::read(settings::key::NeedPassword) == settings::No)
         RadioGroup1Item1->setChecked(true);
     RadioGroup2Item0->setChecked(true);
-    if (settings::readText(settings::key::Overdraft, settings::No) == settings::No)
+    if (settings::read(settings::key::Overdraft) == settings::No)
         RadioGroup2Item1->setChecked(true);
 }
 

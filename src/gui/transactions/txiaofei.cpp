@@ -264,7 +264,7 @@ void Txiaofei::BitBtn1Click()
     const ReceiptSettings receipt = ReceiptSettings::read(ini);
     Edit6->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
-    const bool askPassword = ini.text(settings::key::NeedPassword, settings::Yes) == settings::Yes;
+    const bool askPassword = ini.read(settings::key::NeedPassword) == settings::Yes;
     const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})

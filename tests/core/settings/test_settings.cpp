@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
+#include "support/stored_setting.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,26 +16,104 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=好运来超市\r\n宽度=76\r\n打印小票=1\r\n")));
-        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("好运来超市"));
-        QCOMPARE(settings::readText(settings::key::Width, QStringLiteral("58")), QStringLiteral("76"));
-        QVERIFY(settings::readSwitch(settings::key::PrintReceipt, false));
+        QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("好运来超市"));
+        QCOMPARE(settings::read(settings::key::Width), QStringLiteral("76"));
+        QVERIFY(settings::read(settings::key::PrintReceipt));
     }
 
-    void missingFileGivesEveryDefault()
+    // Each key's default, as its readers had it, whether the file, the section or only
+    // the key is missing; the same keys under another section are not the settings.
+    void missingKeyGivesItsDefault_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("no file") << false << QString();
+        QTest::newRow("empty file") << true << QString();
+        QTest::newRow("section without the keys") << true << QStringLiteral("[程序参数]\r\n未知键=1\r\n");
+        QTest::newRow("the keys in another section")
+            << true
+            << QStringLiteral("[其他]\r\n店铺名称=别处\r\n广告语=别处\r\n背景=/x.jpg\r\n小票尾=别处\r\n份数=3\r\n打印小票=1\r\n"
+                              "预览=否\r\n宽度=76\r\n登陆提示=否\r\n备份提示=否\r\n全选短信=否\r\n需要密码=否\r\n透支=是\r\n"
+                              "打印端口=LPT1\r\n[程序参数]\r\n");
+    }
+    void missingKeyGivesItsDefault()
+    {
+        QFETCH(bool, withFile);
+        QFETCH(QString, content);
+        ProgramFolder folder(false);
+        if (withFile)
+            folder.writeSettings(text::toGbk(content));
+        using namespace settings;
+        const struct {
+            const TextKey &key;
+            QString expected;
+        } cases[] = {{key::ShopName, QString()},
+                     {key::ShopNameAtStart, QStringLiteral("****公司")},
+                     {key::Slogan, QString()},
+                     {key::Background, QString()},
+                     {key::ReceiptFooter, QString()},
+                     {key::Copies, QStringLiteral("1")},
+                     {key::Preview, QStringLiteral("是")},
+                     {key::Width, QStringLiteral("58")},
+                     {key::LoginHint, QStringLiteral("是")},
+                     {key::BackupPrompt, QStringLiteral("是")},
+                     {key::SmsSelectAll, QStringLiteral("是")},
+                     {key::NeedPassword, QStringLiteral("是")},
+                     {key::Overdraft, QStringLiteral("否")},
+                     {key::PrinterPort, QString()}};
+        const Reader together;
+        for (const auto &c : cases) {
+            const QString alone = read(c.key);
+            QVERIFY2(alone == c.expected && together.read(c.key) == c.expected,
+                     qPrintable(c.key.name + QStringLiteral(": ") + alone));
+        }
+        QVERIFY(!read(key::PrintReceipt));
+        QVERIFY(!together.read(key::PrintReceipt));
+        QCOMPARE(read(key::BackgroundAtStart), folder.file(QStringLiteral("image/001.jpg")));
+        QCOMPARE(QFile::exists(folder.file(QStringLiteral("myini.ini"))), withFile);   // reading writes nothing
+    }
+
+    // A stored value is read as it stands, an empty one too: only the start-up's
+    // picture stands in for an empty path.
+    void storedValueIsReadAsItStands()
     {
         ProgramFolder folder(false);
+        folder.writeSettings(text::toGbk(
+            QStringLiteral("[程序参数]\r\n店铺名称=小店\r\n需要密码=\r\n背景=\r\n份数=abc\r\n预览=否\r\n广告语= 欢迎 \r\n")));
+        using namespace settings;
         const struct {
-            QString key;
-            QString def;
-        } cases[] = {{settings::key::ShopName, QStringLiteral("****公司")}, {settings::key::Slogan, QString()},
-                     {settings::key::Copies, QStringLiteral("1")},      {settings::key::Preview, settings::Yes},
-                     {settings::key::Width, QStringLiteral("58")},      {settings::key::LoginHint, settings::Yes},
-                     {settings::key::BackupPrompt, settings::Yes},      {settings::key::NeedPassword, settings::Yes},
-                     {settings::key::Overdraft, settings::No}};
+            const TextKey &key;
+            QString expected;
+        } cases[] = {{key::ShopName, QStringLiteral("小店")},
+                     {key::ShopNameAtStart, QStringLiteral("小店")},
+                     {key::NeedPassword, QString()},
+                     {key::Background, QString()},
+                     {key::Copies, QStringLiteral("abc")},
+                     {key::Preview, QStringLiteral("否")},
+                     {key::Slogan, QStringLiteral("欢迎")}};
         for (const auto &c : cases)
-            QCOMPARE(settings::readText(c.key, c.def), c.def);
-        QVERIFY(!settings::readSwitch(settings::key::PrintReceipt, false));
-        QVERIFY(!QFile::exists(folder.file(QStringLiteral("myini.ini"))));   // reading writes nothing
+            QVERIFY2(read(c.key) == c.expected, qPrintable(c.key.name + QStringLiteral(": ") + read(c.key)));
+    }
+
+    void startPictureStandsInForAMissingOrEmptyPath_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");   // empty: the program folder's picture
+        QTest::newRow("missing") << QString() << QString();
+        QTest::newRow("empty") << QStringLiteral("背景=") << QString();
+        QTest::newRow("blanks") << QStringLiteral("背景=   ") << QString();
+        QTest::newRow("a path") << QStringLiteral("背景=/pictures/shop.jpg") << QStringLiteral("/pictures/shop.jpg");
+        QTest::newRow("a missing file") << QStringLiteral("背景=/nowhere/x.jpg") << QStringLiteral("/nowhere/x.jpg");
+    }
+    void startPictureStandsInForAMissingOrEmptyPath()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        ProgramFolder folder(false);
+        folder.writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n") + line + QStringLiteral("\r\n")));
+        const QString picture = settings::read(settings::key::BackgroundAtStart);
+        QCOMPARE(picture, expected.isEmpty() ? folder.file(QStringLiteral("image/001.jpg")) : expected);
+        QCOMPARE(settings::read(settings::key::Background), expected);   // the settings dialog's reading
     }
 
     void switchReadsIntegersOnly_data()
@@ -46,6 +125,8 @@ private slots:
         QTest::newRow("other integer") << "7" << true;
         QTest::newRow("hand-edited yes") << "是" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("negative integer") << "-1" << true;
+        QTest::newRow("no whole number") << "1.5" << false;
     }
     void switchReadsIntegersOnly()
     {
@@ -53,7 +134,7 @@ private slots:
         QFETCH(bool, expected);
         ProgramFolder folder(false);
         QVERIFY(settings::writeText(settings::key::PrintReceipt, stored));
-        QCOMPARE(settings::readSwitch(settings::key::PrintReceipt, false), expected);
+        QCOMPARE(settings::read(settings::key::PrintReceipt), expected);
     }
 
     void writeKeepsUnknownLinesAndWritesGbk()
@@ -72,22 +153,22 @@ private slots:
         QVERIFY(content.contains(QStringLiteral("宽度=76")));
         QVERIFY(!content.contains(QStringLiteral("宽度=58")));
         QVERIFY(content.contains(QStringLiteral("打印小票=1")));
-        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("新店"));
+        QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("新店"));
     }
 
     void lineBreaksNeverSplitAValue()
     {
         ProgramFolder folder(false);
         QVERIFY(settings::writeText(settings::key::ReceiptFooter, QStringLiteral("谢谢惠顾\r\n宽度=99\n[其他]")));
-        QCOMPARE(settings::readText(settings::key::Width, QStringLiteral("58")), QStringLiteral("58"));
-        QCOMPARE(settings::readText(settings::key::ReceiptFooter, QString()), QStringLiteral("谢谢惠顾 宽度=99 [其他]"));
+        QCOMPARE(storedSetting(settings::key::Width), QString());
+        QCOMPARE(settings::read(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾 宽度=99 [其他]"));
     }
 
     void writeCreatesFileAndSection()
     {
         ProgramFolder folder(false);
         QVERIFY(settings::writeText(settings::key::LoginHint, settings::No));
-        QCOMPARE(settings::readText(settings::key::LoginHint, settings::Yes), settings::No);
+        QCOMPARE(settings::read(settings::key::LoginHint), settings::No);
         IniFile raw(folder.file(QStringLiteral("myini.ini")));
         QCOMPARE(raw.readString(QStringLiteral("程序参数"), QStringLiteral("登陆提示"), QString()), settings::No);
     }
@@ -124,8 +205,8 @@ private slots:
         QFile f(folder.file(QStringLiteral("myini.ini")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
-        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("旧店"));
-        QCOMPARE(settings::readText(settings::key::ReceiptFooter, QString()), QStringLiteral("旧尾"));
+        QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("旧店"));
+        QCOMPARE(settings::read(settings::key::ReceiptFooter), QStringLiteral("旧尾"));
         // Nothing of the failed write is left beside the file.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("myini.ini")});
     }
@@ -168,7 +249,7 @@ private slots:
         const QStringList before = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 
         QVERIFY(settings::writeText(settings::key::ShopName, QStringLiteral("新店")));
-        QCOMPARE(settings::readText(settings::key::ShopName, QString()), QStringLiteral("新店"));
+        QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("新店"));
         QStringList expected = before;
         for (const QString &n : leftovers)
             expected.removeOne(n);

@@ -243,7 +243,7 @@ private slots:
             QVERIFY(!run.dialog.tallLayout());
             QVERIFY(!run.dialog.Label3->isVisible());
         }
-        QCOMPARE(settings::readText(settings::key::LoginHint, settings::Yes), settings::No);
+        QCOMPARE(settings::read(settings::key::LoginHint), settings::No);
         LoginRun again;
         again.start();
         QVERIFY(!again.dialog.tallLayout());

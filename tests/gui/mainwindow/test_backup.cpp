@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "gui/mainwindow/main_fixture.h"
 #include "support/program_end.h"
+#include "support/stored_setting.h"
 
 #include <QAction>
 #include <QDir>
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(beifentishi->windowTitle(), QStringLiteral("退出备份提示"));
         QVERIFY(fileHoldsCard(f.folder.file(QStringLiteral("backup/") + today() + QStringLiteral(".bak")),
                               QStringLiteral("A1")));
-        QCOMPARE(settings::readText(settings::key::BackupPrompt, QString()), setting);
+        QCOMPARE(storedSetting(settings::key::BackupPrompt), setting);
         QCOMPARE(f.script.fileRequests().size(), manualCopy ? 1 : 0);
         QCOMPARE(fileHoldsCard(f.folder.file(QStringLiteral("again.bak")), QStringLiteral("A1")), manualCopy);
         QVERIFY(f.window->isEnding());

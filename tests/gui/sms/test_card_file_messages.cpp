@@ -12,6 +12,7 @@
 #include "gui/widgets/check_list.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
+#include "support/stored_setting.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -700,7 +701,7 @@ private slots:
         f.onPicker(
             [&](Tduanxinhuiyuan *p) {
                 auto note = [&] {
-                    stored << settings::readText(settings::key::SmsSelectAll, QStringLiteral("missing"));
+                    stored << storedSetting(settings::key::SmsSelectAll, QStringLiteral("missing"));
                     counts << p->DBAdvListView1->checkedCount();
                 };
                 note();

@@ -7,6 +7,7 @@
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
+#include "support/stored_setting.h"
 #include "support/ui_script.h"
 
 #include <QButtonGroup>
@@ -22,7 +23,7 @@
 #include <QtTest>
 
 namespace {
-QString read(const QString &key) { return settings::readText(key, QStringLiteral("<missing>")); }
+QString stored(const settings::Key &key) { return storedSetting(key, QStringLiteral("<missing>")); }
 QString squeezed(QString s) { return s.remove(u' ').remove(u'\n'); }
 } // namespace
 
@@ -97,9 +98,9 @@ private slots:
         UiScript script;
         dialog_->BitBtn1->click();
         QCOMPARE(script.lastText(), QStringLiteral("保存成功！"));
-        QCOMPARE(read(settings::key::Copies), QStringLiteral("1"));
-        QCOMPARE(read(settings::key::Preview), settings::No);
-        QCOMPARE(read(settings::key::BackupPrompt), settings::No);
+        QCOMPARE(stored(settings::key::Copies), QStringLiteral("1"));
+        QCOMPARE(stored(settings::key::Preview), settings::No);
+        QCOMPARE(stored(settings::key::BackupPrompt), settings::No);
     }
 
     void refusesEmptyShopName()
@@ -115,8 +116,8 @@ private slots:
         QCOMPARE(script.messages()[0].title, QStringLiteral("提示"));
         QCOMPARE(dialog_->Edit1->text(), QString());
         QCOMPARE(dialog_->focusWidget(), dialog_->Edit1);
-        QCOMPARE(read(settings::key::ShopName), QStringLiteral("旧店名"));
-        QCOMPARE(read(settings::key::Slogan), QStringLiteral("<missing>"));
+        QCOMPARE(stored(settings::key::ShopName), QStringLiteral("旧店名"));
+        QCOMPARE(stored(settings::key::Slogan), QStringLiteral("<missing>"));
     }
 
     // A character the GBK settings file can't carry is refused, naming the field;
@@ -173,16 +174,16 @@ private slots:
         QCOMPARE(script.texts(), QStringList{QStringLiteral("保存成功！")});
         QCOMPARE(script.messages()[0].icon, ui::Icon::Information);
         QCOMPARE(dialog_->Edit1->text(), QStringLiteral("好运来超市"));
-        QCOMPARE(read(settings::key::ShopName), QStringLiteral("好运来超市"));
-        QCOMPARE(read(settings::key::Background), QStringLiteral("/pictures/shop.jpg"));
+        QCOMPARE(stored(settings::key::ShopName), QStringLiteral("好运来超市"));
+        QCOMPARE(stored(settings::key::Background), QStringLiteral("/pictures/shop.jpg"));
         // A line break would split the value in the file; it is stored as a blank.
-        QCOMPARE(read(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾 欢迎再来"));
-        QCOMPARE(read(settings::key::Copies), QStringLiteral("2"));
-        QCOMPARE(read(settings::key::PrintReceipt), QStringLiteral("1"));
-        QCOMPARE(read(settings::key::Width), QStringLiteral("120"));
-        QCOMPARE(read(settings::key::Preview), settings::No);
-        QCOMPARE(read(settings::key::LoginHint), settings::No);
-        QCOMPARE(read(settings::key::BackupPrompt), settings::Yes);
+        QCOMPARE(stored(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾 欢迎再来"));
+        QCOMPARE(stored(settings::key::Copies), QStringLiteral("2"));
+        QCOMPARE(stored(settings::key::PrintReceipt), QStringLiteral("1"));
+        QCOMPARE(stored(settings::key::Width), QStringLiteral("120"));
+        QCOMPARE(stored(settings::key::Preview), settings::No);
+        QCOMPARE(stored(settings::key::LoginHint), settings::No);
+        QCOMPARE(stored(settings::key::BackupPrompt), settings::Yes);
         QCOMPARE(MAIN->windowTitle(), QStringLiteral("好运来超市QuenbyV8.5"));
         QCOMPARE(MAIN->Label1->text(), QStringLiteral("好运来超市"));
         QCOMPARE(MAIN->RzMarqueeStatus1->text(), QStringLiteral("全场八折"));
@@ -190,7 +191,7 @@ private slots:
 
         dialog_->CheckBox1->setChecked(false);
         dialog_->BitBtn1->click();
-        QCOMPARE(read(settings::key::PrintReceipt), QStringLiteral("0"));
+        QCOMPARE(stored(settings::key::PrintReceipt), QStringLiteral("0"));
     }
 
     void unwritableFileReportsFailure()
@@ -226,8 +227,8 @@ private slots:
         QVERIFY(MAIN->windowTitle() != QStringLiteral("新店QuenbyV8.5"));
         // Saved again with room on the disk, every key lands.
         dialog_->BitBtn1->click();
-        QCOMPARE(read(settings::key::ShopName), QStringLiteral("新店"));
-        QCOMPARE(read(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾欢迎再来"));
+        QCOMPARE(stored(settings::key::ShopName), QStringLiteral("新店"));
+        QCOMPARE(stored(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾欢迎再来"));
     }
 
     // The chosen picture is stored and shown at once; a cancel applies what the field holds.
@@ -239,13 +240,13 @@ private slots:
         script.file(picture);
         dialog_->Button1->click();
         QCOMPARE(dialog_->Edit4->text(), picture);
-        QCOMPARE(read(settings::key::Background), picture);
+        QCOMPARE(stored(settings::key::Background), picture);
         QVERIFY(!MAIN->Image1->isHidden());
         QVERIFY(script.fileRequests()[0].filter.isEmpty());
 
         dialog_->Edit4->clear();
         dialog_->Button1->click();   // cancelled
-        QCOMPARE(read(settings::key::Background), QString());
+        QCOMPARE(stored(settings::key::Background), QString());
         QVERIFY(MAIN->Image1->isHidden());
         QVERIFY(script.messages().isEmpty());
     }
@@ -324,8 +325,8 @@ private slots:
         QCOMPARE(dialog_->Memo2->toPlainText(), footer);
         UiScript script;
         dialog_->BitBtn1->click();
-        QCOMPARE(read(settings::key::Slogan), slogan);
-        QCOMPARE(read(settings::key::ReceiptFooter), footer);
+        QCOMPARE(stored(settings::key::Slogan), slogan);
+        QCOMPARE(stored(settings::key::ReceiptFooter), footer);
     }
 
     void everyLabelNamesItsField()

@@ -2,6 +2,7 @@
 #include "gui/transactions/thuiyuancanshu.h"
 #include "gui/transactions/tmima.h"
 #include "support/program_folder.h"
+#include "support/stored_setting.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
 
@@ -64,8 +65,8 @@ private slots:
         QCOMPARE(dialog.radioGroup1Index(), shown);
         QCOMPARE(dialog.radioGroup2Index(), 1);   // no "透支": cannot overdraw
         dialog.BitBtn1->click();
-        QCOMPARE(settings::readText(settings::key::NeedPassword, QString()), shown == 0 ? settings::Yes : settings::No);
-        QCOMPARE(settings::readText(settings::key::Overdraft, QString()), settings::No);
+        QCOMPARE(storedSetting(settings::key::NeedPassword), shown == 0 ? settings::Yes : settings::No);
+        QCOMPARE(storedSetting(settings::key::Overdraft), settings::No);
         QCOMPARE(script.lastText(), QStringLiteral("保存成功！"));
         QCOMPARE(script.messages().last().autoCloseMs, 1500);
         QVERIFY(!dialog.isVisible());
@@ -86,7 +87,7 @@ private slots:
             return d->result();
         });
         Thuiyuancanshu::ShowForAdministrator(nullptr);
-        QCOMPARE(settings::readText(settings::key::NeedPassword, QString()), settings::No);
+        QCOMPARE(storedSetting(settings::key::NeedPassword), settings::No);
     }
 };
 
