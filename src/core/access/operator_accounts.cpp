@@ -37,6 +37,25 @@ void modify(Connection &c, const QString &target, const Account &account, const 
     t.commit();
 }
 
+bool undeletable(const QString &code, const QString &name)
+{
+    return code == operator_table::AdministratorCode && name == operator_table::AdministratorName;
+}
+
+void remove(Connection &c, const QString &code)
+{
+    Transaction t(c);
+    // The rows as they are now, not as a list showed them: a code shared by several
+    // rows would take the administrator's row with another one's.
+    for (const QString &name : operator_table::names(c, code)) {
+        if (undeletable(code, name))
+            throw Refusal(UndeletableText);
+    }
+    if (operator_table::remove(c, code) == 0)
+        throw Refusal(GoneText);
+    t.commit();
+}
+
 bool oldPasswordMatches(Connection &c, const QString &code, const QString &old)
 {
     return password_hash::exactMatches(operator_table::storedPassword(c, code).value_or(QString()), old);

@@ -25,10 +25,18 @@ QStringList codes(Connection &c)
     return r;
 }
 
+QStringList names(Connection &c, const QString &code)
+{
+    QStringList r;
+    for (const Row &row : Query::select(c, QStringLiteral("SELECT 姓名 FROM 操作员 WHERE 操作员 = ?"), {code}))
+        r << field::text(row[0]);
+    return r;
+}
+
 QString name(Connection &c, const QString &code)
 {
-    const auto rows = Query::select(c, QStringLiteral("SELECT 姓名 FROM 操作员 WHERE 操作员 = ?"), {code});
-    return rows.isEmpty() ? QString() : field::text(rows[0][0]);
+    const QStringList all = names(c, code);
+    return all.isEmpty() ? QString() : all.first();
 }
 
 std::optional<QString> storedPassword(Connection &c, const QString &code)

@@ -19,6 +19,7 @@ inline const QString AdministratorName = QStringLiteral("系统管理员");
 
 QStringList codes(Connection &c);                                   // in the database's order
 QString name(Connection &c, const QString &code);                   // empty when there is no such row
+QStringList names(Connection &c, const QString &code);              // of every row with that code
 std::optional<QString> storedPassword(Connection &c, const QString &code);   // nullopt: no row
 bool flag(Connection &c, const QString &code, Permission p);
 Flags flags(Connection &c, const QString &code);

@@ -2,8 +2,6 @@
 
 #include "core/base/text.h"
 #include "core/data/card_table.h"
-#include "core/data/connection.h"
-#include "core/ledger/card_operations.h"
 
 #include <QSet>
 
@@ -104,11 +102,6 @@ void readAmount(const Cell &cell, int sheetRow, Money &amount, QVector<Problem> 
 }
 
 QString key(const QString &cardNo) { return text::foldLatin(cardNo); }
-
-QString rowPrefix(int sheetRow, const QString &cardNo)
-{
-    return QStringLiteral("第%1行（卡号%2）：").arg(sheetRow).arg(cardNo);
-}
 
 } // namespace
 
@@ -221,42 +214,6 @@ QStringList unknownNumbers(Connection &c, const QVector<RechargeRow> &rows)
         unknown << r.cardNo;
     }
     return unknown;
-}
-
-void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &date, const card_operations::Stamp &stamp)
-{
-    using namespace card_operations;
-    Transaction t(c);
-    for (const NewCardRow &r : rows) {
-        // The card keeps the sheet's texts; its records carry them trimmed, without a remark.
-        const NewCard card{r.cardNo, Holder{r.name, r.sex, r.phone, r.unit, r.remark}, r.password, r.amount, r.amount, date};
-        const NewCardBooking booking{
-            date, true,
-            Holder{text::Trim(r.name), text::Trim(r.sex), r.phone, text::Trim(r.unit), QString()}};
-        try {
-            in_transaction::issueNewCard(c, card, stamp, booking);
-        } catch (const Refusal &e) {
-            throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
-        }
-    }
-    t.commit();
-}
-
-void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate &date,
-                   const card_operations::Stamp &stamp)
-{
-    using namespace card_operations;
-    Transaction t(c);
-    for (const RechargeRow &r : rows) {
-        Recharge recharge{r.cardNo, Holder{}, r.amount, r.amount, date};
-        recharge.keepHolder = true;
-        try {
-            in_transaction::recharge(c, recharge, stamp);
-        } catch (const Refusal &e) {
-            throw Refusal(rowPrefix(r.sheetRow, r.cardNo) + e.message());
-        }
-    }
-    t.commit();
 }
 
 QString numberList(const QStringList &numbers) { return text::shortList(numbers, QStringLiteral("。"), Listed); }

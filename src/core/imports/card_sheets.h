@@ -1,21 +1,18 @@
 #pragma once
 
 #include "core/base/money.h"
+#include "core/ledger/sheet_batches.h"
 #include "core/workbook/worksheet.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class Connection;
-namespace card_operations {
-struct Stamp;
-}
 
-// The two worksheet imports: new cards from a sheet laid out like "储值卡档案.xls",
-// recharges from one laid out like "储值卡批量充值.xls". Everything is checked
-// before anything is written; each import writes all its rows in one transaction.
+// The reading of the two worksheet imports: new cards from a sheet laid out like
+// "储值卡档案.xls", recharges from one laid out like "储值卡批量充值.xls". Everything
+// is checked here before sheet_batches writes the rows.
 namespace card_sheets {
 
 inline const QString CardTemplate = QStringLiteral("储值卡档案.xls");
@@ -31,20 +28,11 @@ struct Problem {
     QString reason;
 };
 
-struct NewCardRow {
-    int sheetRow = 0;
-    QString cardNo;      // trimmed
-    Money amount;        // an empty cell is 0
-    QString phone;       // trimmed
-    QString unit, name, sex, remark;   // as read
-    QString password;    // trimmed, as the dialogs trim card passwords
-};
-
-struct RechargeRow {
-    int sheetRow = 0;
-    QString cardNo;      // trimmed
-    Money amount;        // an empty cell is 0
-};
+// As read: card number, phone and password trimmed (as the dialogs trim card
+// passwords), the other texts as they stand, an empty amount 0.
+using NewCardRow = sheet_batches::NewCardRow;
+// As read: the card number trimmed, an empty amount 0.
+using RechargeRow = sheet_batches::RechargeRow;
 
 template <class R>
 struct Checked {
@@ -63,14 +51,6 @@ QStringList doubledNumbers(const QVector<NewCardRow> &rows);
 // Numbers already issued; numbers that are no card (each once).
 QStringList issuedNumbers(Connection &c, const QVector<NewCardRow> &rows);
 QStringList unknownNumbers(Connection &c, const QVector<RechargeRow> &rows);
-
-// In one transaction: one card with its collection and ledger rows per sheet row,
-// all dated date; a failure writes nothing. A refusal names the row.
-void issueCards(Connection &c, const QVector<NewCardRow> &rows, const QDate &date, const card_operations::Stamp &stamp);
-// In one transaction: one recharge per sheet row (a number on two rows is recharged
-// twice), the records dated date and carrying the card's own holder data.
-void rechargeCards(Connection &c, const QVector<RechargeRow> &rows, const QDate &date,
-                   const card_operations::Stamp &stamp);
 
 // The numbers of a refusal box, each followed by "。", short enough for the screen.
 QString numberList(const QStringList &numbers);

@@ -64,6 +64,7 @@ void requireNotBelowZero(Money change, Money after)
 } // namespace
 
 OutOfRange::OutOfRange() : Refusal(OutOfRangeText) {}
+WrongPassword::WrongPassword() : Refusal(WrongPasswordText) {}
 OutOfRange::OutOfRange(const QString &text) : Refusal(text) {}
 
 BelowZero::BelowZero(Money after) : OutOfRange(belowZeroText(after)), after_(after) {}
@@ -233,7 +234,14 @@ Money consume(Connection &c, const Purchase &p, const Stamp &s)
     if (p.amount.isNegative())
         throw Refusal(QStringLiteral("消费金额不能为负数！"));
     Transaction t(c);
-    const card_table::Card card = requireCard(c, p.cardNo);
+    // Checked on the row this transaction charges. A card gone since it was shown
+    // has no password that matches: the operator is told as for a wrong one.
+    const auto found = card_table::find(c, p.cardNo);
+    if (p.password && (!found || found->password != text::Trim(*p.password)))
+        throw WrongPassword();
+    if (!found)
+        throw Refusal(CardGoneText);
+    const card_table::Card &card = *found;
     if (p.amount > card.balance)
         throw Refusal(InsufficientText);
     // The update itself only succeeds while the balance covers the amount.

@@ -50,6 +50,13 @@ inline const QString InsufficientText = QStringLiteral("卡内金额不足以支
 inline const QString OutOfRangeText =
     QStringLiteral("操作后的卡内余额将超出允许的范围（整数最多12位，小数最多4位），本次操作没有执行！");
 inline const QString CardDeletedMeanwhileText = QStringLiteral("该储值卡已不存在！");
+inline const QString WrongPasswordText = QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！");
+
+// A purchase whose card password doesn't match the card's: refused, nothing written.
+class WrongPassword : public Refusal {
+public:
+    WrongPassword();
+};
 
 struct Holder {
     QString name, sex, phone, unit, remark;
@@ -80,6 +87,9 @@ struct Purchase {
     Holder holder;
     Money amount;
     QDate date;            // the window's picker
+    // The card password as typed, when the shop asks for one: trimmed, it must equal
+    // the stored one exactly (NULL as empty). None: no password is asked.
+    std::optional<QString> password = std::nullopt;
 };
 
 struct Stamp {
@@ -100,7 +110,8 @@ Money recharge(Connection &c, const Recharge &r, const Stamp &stamp);
 // Gives the balance that was cleared.
 Money clearBalance(Connection &c, const QString &cardNo, const Stamp &stamp);
 // Takes the amount off a balance that covers it; writes the "刷卡消费" ledger row.
-// Gives the new balance.
+// Gives the new balance. A password that doesn't match the card read in the same
+// transaction is refused (WrongPassword) before anything else, a card gone meanwhile too.
 Money consume(Connection &c, const Purchase &p, const Stamp &stamp);
 // Deletes the card of that id with its ledger rows and books minus the balance it
 // held as a "删除储值卡" collection row dated today. Gives that balance.

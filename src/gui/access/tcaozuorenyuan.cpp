@@ -1,6 +1,7 @@
 #include "gui/access/tcaozuorenyuan.h"
 
 #include "core/access/operator_accounts.h"
+#include "core/base/error.h"
 #include "core/base/text.h"
 #include "core/data/data_module.h"
 #include "core/data/operator_table.h"
@@ -181,17 +182,19 @@ void Tcaozuorenyuan::BitBtn3Click()
     if (list_->currentRow() < 0)
         return;
     const QString code = selectedCode();
-    if (code == operator_table::AdministratorCode && selectedName() == operator_table::AdministratorName) {
-        ui::error(this, Title, QStringLiteral("对不起！系统管理员不能删除！"));
+    // Refused before the question; the deletion refuses it again on the stored rows.
+    if (operator_accounts::undeletable(code, selectedName())) {
+        ui::error(this, Title, operator_accounts::UndeletableText);
         return;
     }
     if (!ui::question(this, QStringLiteral("删除记录"), QStringLiteral("确实删除记录？该操作不可恢复！")))
         return;
-    // The ledger keeps the deleted code in 经手人.
-    if (operator_table::remove(DM1->db(), code) == 0)
-        ui::error(this, Title, operator_accounts::GoneText);
-    else
+    try {
+        operator_accounts::remove(DM1->db(), code);
         ui::information(this, Title, QStringLiteral("删除操作人员成功！"));
+    } catch (const Refusal &e) {
+        ui::error(this, Title, e.message());
+    }
     LoadOperatorList();
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/data_module.h"
 #include "core/imports/card_sheets.h"
 #include "core/ledger/card_operations.h"
+#include "core/ledger/sheet_batches.h"
 #include "core/workbook/worksheet.h"
 #include "gui/import/tgongzuobiao.h"
 #include "gui/widgets/card_list.h"
@@ -202,8 +203,8 @@ void Tdaoru::importCards(const worksheet::Sheet &sheet)
         return refuse(card_sheets::problemText(checked.problems));
 
     try {
-        card_sheets::issueCards(DM1->db(), checked.rows, DateTimePicker1->date(),
-                                card_operations::Stamp::now(currentOperator()));
+        sheet_batches::issueCards(DM1->db(), checked.rows, DateTimePicker1->date(),
+                                  card_operations::Stamp::now(currentOperator()));
     } catch (const Refusal &e) {
         return refuse(e.message());
     }
@@ -223,8 +224,8 @@ void Tdaoru::rechargeCards(const worksheet::Sheet &sheet)
         return refuse(card_sheets::problemText(checked.problems));
 
     try {
-        card_sheets::rechargeCards(DM1->db(), checked.rows, DateTimePicker1->date(),
-                                   card_operations::Stamp::now(currentOperator()));
+        sheet_batches::rechargeCards(DM1->db(), checked.rows, DateTimePicker1->date(),
+                                     card_operations::Stamp::now(currentOperator()));
     } catch (const Refusal &e) {
         return refuse(e.message());
     }

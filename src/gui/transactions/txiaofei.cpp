@@ -236,26 +236,32 @@ void Txiaofei::SpeedButton2Click()
     ui::closeOwnFrame(this);
 }
 
-bool Txiaofei::passwordAccepted(const QString &cardNo)
+// The password the operator typed into the prompt; none when the prompt was left
+// or the check switched off, which ends the save with nothing charged.
+std::optional<QString> Txiaofei::enteredPassword()
 {
     ui::showModal(mima);
     if (mima->VerificationOff) {
         ui::information(this, Title, QStringLiteral("下边进行密码验证设置，设置后请重新提交消费！"));
         ui::showModal(huiyuancanshu);
-        return false;
+        return std::nullopt;
     }
     if (!mima->Confirmed) {
         ui::error(this, Title,
                   QStringLiteral("对不起！输入密码界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”，"
                                  "输入密码后点“确定”或者直接回车！"));
-        return false;
+        return std::nullopt;
     }
-    const auto card = card_table::find(DM1->db(), cardNo);
-    if (!card || card->password != mima->EnteredPassword) {
-        ui::error(this, Title, QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
-        return false;
-    }
-    return true;
+    return mima->EnteredPassword;
+}
+
+// Nothing was charged. The next thing may be the next customer's swipe, so the
+// number waits selected: a swipe replaces it and starts from the new card, and
+// F2 tries the same card again.
+void Txiaofei::awaitNextSwipe()
+{
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void Txiaofei::BitBtn1Click()
@@ -305,13 +311,11 @@ void Txiaofei::BitBtn1Click()
         return;
     }
     const QString cardNo = Edit1->text();
-    if (askPassword && !passwordAccepted(cardNo)) {
-        // Nothing was charged. The next thing may be the next customer's swipe, so the
-        // number waits selected: a swipe replaces it and starts from the new card, and
-        // F2 tries the same card again.
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
+    std::optional<QString> password;
+    if (askPassword) {
+        password = enteredPassword();
+        if (!password)
+            return awaitNextSwipe();
     }
 
     Money balanceLeft;
@@ -321,8 +325,12 @@ void Txiaofei::BitBtn1Click()
             card_operations::Purchase{cardNo,
                                       {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), Memo1->toPlainText()},
                                       *amount,
-                                      DateTimePicker1->date()},
+                                      DateTimePicker1->date(),
+                                      password},
             card_operations::Stamp::now(currentOperator()));
+    } catch (const card_operations::WrongPassword &e) {
+        ui::error(this, Title, e.message());
+        return awaitNextSwipe();
     } catch (const Refusal &e) {
         ui::error(this, Title, e.message());
         // Show the card as it is now, so the operator sees why.

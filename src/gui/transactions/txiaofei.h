@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -54,7 +55,8 @@ public slots:
 private:
     void clearCardFields();
     void showRemainingBalance();
-    bool passwordAccepted(const QString &cardNo);
+    std::optional<QString> enteredPassword();
+    void awaitNextSwipe();
 
     QString lookedUpCardNo_;   // the number the shown card data belongs to
 };

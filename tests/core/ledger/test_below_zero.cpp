@@ -1,9 +1,9 @@
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
 #include "core/data/data_module.h"
-#include "core/imports/card_sheets.h"
 #include "core/ledger/batch_issue.h"
 #include "core/ledger/card_operations.h"
+#include "core/ledger/sheet_batches.h"
 #include "support/builders.h"
 #include "support/program_folder.h"
 #include "support/table_rows.h"
@@ -49,28 +49,28 @@ Entry batchIssue(const char *first, const char *received)
 Entry cardSheet(const QStringList &rows)
 {
     return [=](Connection &c) {
-        QVector<card_sheets::NewCardRow> sheet;
+        QVector<sheet_batches::NewCardRow> sheet;
         for (const QString &r : rows) {
             const QStringList f = r.split(u' ');
-            card_sheets::NewCardRow row;
+            sheet_batches::NewCardRow row;
             row.sheetRow = int(sheet.size()) + 2;
             row.cardNo = f[0];
             row.amount = *Money::parse(f[1]);
             sheet.append(row);
         }
-        card_sheets::issueCards(c, sheet, Picker, At);
+        sheet_batches::issueCards(c, sheet, Picker, At);
     };
 }
 
 Entry rechargeSheet(const QStringList &rows)
 {
     return [=](Connection &c) {
-        QVector<card_sheets::RechargeRow> sheet;
+        QVector<sheet_batches::RechargeRow> sheet;
         for (const QString &r : rows) {
             const QStringList f = r.split(u' ');
             sheet.append({.sheetRow = int(sheet.size()) + 2, .cardNo = f[0], .amount = *Money::parse(f[1])});
         }
-        card_sheets::rechargeCards(c, sheet, Picker, At);
+        sheet_batches::rechargeCards(c, sheet, Picker, At);
     };
 }
 

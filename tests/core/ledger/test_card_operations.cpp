@@ -127,6 +127,64 @@ private slots:
         QCOMPARE(tableRows(QStringLiteral("流水"))[1].value(QStringLiteral("金额")).toLongLong(), 0LL);
     }
 
+    // The card password of a purchase is checked on the row the purchase charges: the
+    // typed text trimmed, the stored one exactly as it is.
+    void purchasePassword_data()
+    {
+        QTest::addColumn<QString>("stored");   // "NULL": no value; "gone": the card was deleted after it was shown
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");   // empty: charged
+        QTest::newRow("no password asked") << "pw" << false << "" << "4" << "";
+        QTest::newRow("right") << "pw" << true << "pw" << "4" << "";
+        QTest::newRow("wrong") << "pw" << true << "px" << "4" << WrongPasswordText;
+        QTest::newRow("letter case counts") << "pw" << true << "PW" << "4" << WrongPasswordText;
+        QTest::newRow("typed with blanks") << "pw" << true << " \tpw  " << "4" << "";
+        QTest::newRow("stored with blanks") << " pw " << true << " pw " << "4" << WrongPasswordText;
+        QTest::newRow("none stored, nothing typed") << "" << true << "  " << "4" << "";
+        QTest::newRow("NULL stored, nothing typed") << "NULL" << true << "" << "4" << "";
+        QTest::newRow("none stored, something typed") << "" << true << "1" << "4" << WrongPasswordText;
+        QTest::newRow("wrong before a balance that doesn't cover") << "pw" << true << "px" << "11" << WrongPasswordText;
+        QTest::newRow("right on a balance that doesn't cover") << "pw" << true << "pw" << "11" << InsufficientText;
+        QTest::newRow("card gone, password asked") << "gone" << true << "pw" << "4" << WrongPasswordText;
+        QTest::newRow("card gone, no password asked") << "gone" << false << "" << "4" << CardGoneText;
+    }
+    void purchasePassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, asked);
+        QFETCH(QString, typed);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        ProgramFolder folder;
+        Connection &c = DM1->db();
+        addCard(QStringLiteral("A1"), "10");
+        if (stored == "gone")
+            card_table::remove(c, QStringLiteral("A1"));
+        else
+            Query::exec(c, QStringLiteral("UPDATE 卡信息 SET 密码 = ?"),
+                        {stored == "NULL" ? QVariant() : QVariant(stored)});
+        const QString before = businessSnapshot();
+        Purchase p{QStringLiteral("A1"), OldHolder, *Money::parse(amount), Picker};
+        if (asked)
+            p.password = typed;
+        if (refusal.isEmpty()) {
+            QCOMPARE(consume(c, p, At), m("10") - *Money::parse(amount));
+            QCOMPARE(tableRows(QStringLiteral("流水")).size(), 1);
+            return;
+        }
+        try {
+            consume(c, p, At);
+            QFAIL("expected a refusal");
+        } catch (const Refusal &e) {
+            QCOMPARE(e.message(), refusal);
+            QCOMPARE(dynamic_cast<const WrongPassword *>(&e) != nullptr, refusal == WrongPasswordText);
+        }
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(businessSnapshot(), before);
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("operation");
