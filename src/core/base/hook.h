@@ -16,9 +16,10 @@
 //
 // A hook is called like the function it stands for. Calling one that nobody wired
 // is a programming error, never a quiet no-op: a debug build stops there with a
-// message naming the hook; a release build throws HookNotWired, whose text the
-// operator sees in the error box, and the program goes on. Where doing nothing is
-// right (a test without a main window), the wiring says so, not the call.
+// message naming the hook; a release build throws HookNotWired, an Error naming the
+// hook that the handler's guard shows in its error box, and the program goes on.
+// Where doing nothing is right (a test without a main window), the wiring says so,
+// not the call.
 
 // Thrown by a call of a hook nobody wired (release builds, or under
 // HookBase::NotWiredThrows).
