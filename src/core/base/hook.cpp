@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <algorithm>
 
 namespace {
 std::vector<const HookBase *> &registry()
