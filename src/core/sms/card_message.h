@@ -1,20 +1,19 @@
 #pragma once
 
+#include "core/base/hook.h"
 #include "core/base/money.h"
 #include "core/data/sms_settings_table.h"
 
 #include <QString>
-#include <functional>
 
 namespace sms {
 
 // How a text goes out: with the account and tail of an 短信设置 row the caller
 // has already read, to one number or several joined by ",", the text without the
-// common tail. The windows install the program's SMS window as the sender; it
-// keeps the gateway's errors to itself.
-using Sender = std::function<void(const sms_settings_table::SmsSettings &account, const QString &numbers,
-                                  const QString &text)>;
-Sender &sender();
+// common tail. Wired by LongLivedWindows::wireHooks to the program's SMS window,
+// which keeps the gateway's errors to itself.
+inline Hook<void(const sms_settings_table::SmsSettings &account, const QString &numbers, const QString &text)> sender{
+    "sms::sender"};
 
 } // namespace sms
 

@@ -149,17 +149,7 @@ void Tcaozuorenyuan::AdvStringGrid1ContextPopup(const QPoint &pos)
     PopupMenu1->popup(AdvStringGrid1->viewport()->mapToGlobal(pos));
 }
 
-std::function<void()> &Tcaozuorenyuan::newOperatorWindow()
-{
-    static std::function<void()> open;
-    return open;
-}
-
-void Tcaozuorenyuan::BitBtn1Click()
-{
-    if (newOperatorWindow())
-        newOperatorWindow()();
-}
+void Tcaozuorenyuan::BitBtn1Click() { newOperatorWindow(); }
 
 void Tcaozuorenyuan::BitBtn2Click()
 {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/base/hook.h"
+
 #include <QWidget>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class DataGrid;
@@ -24,8 +25,8 @@ public:
 
     // Every open list shows the operators anew (after an operator was added elsewhere).
     static void reloadOpenLists();
-    // Opens "新增操作人员" as a child of the main window (wired by the owner of the long-lived windows).
-    static std::function<void()> &newOperatorWindow();
+    // Opens "新增操作人员" as a child of the main window; wired by LongLivedWindows::wireHooks.
+    static inline Hook<void()> newOperatorWindow{"Tcaozuorenyuan::newOperatorWindow"};
 
     QGroupBox *GroupBox1;
     DataGrid *AdvStringGrid1;

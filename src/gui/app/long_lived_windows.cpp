@@ -62,52 +62,53 @@ LongLivedWindows::LongLivedWindows()
     wireHooks();
 }
 
-template <class Hook>
-void LongLivedWindows::wire(Hook &hook, Hook value)
+template <class Signature>
+void LongLivedWindows::wire(Hook<Signature> &hook, typename Hook<Signature>::Function f)
 {
-    undo_.push_back([&hook, before = hook] { hook = before; });
-    hook = std::move(value);
+    hooks_.push_back(hook.wire(std::move(f)));
 }
 
 void LongLivedWindows::wireHooks()
 {
-    Txinkafafang::Dialogs card;
-    card.newCard = [] { ui::showModal(xinzengka); };
-    card.batchIssue = [] { ui::showModal(piliangfaka); };
-    card.import = [] { ui::showModal(daoru); };
-    card.modify = [] {
+    Txinkafafang::Dialogs &card = Txinkafafang::dialogs;
+    wire(card.newCard, [] { ui::showModal(xinzengka); });
+    wire(card.batchIssue, [] { ui::showModal(piliangfaka); });
+    wire(card.import, [] { ui::showModal(daoru); });
+    wire(card.modify, [] {
         kaxiugai->Fill(*DM1->ADOQuery5);
         ui::showModal(kaxiugai);
-    };
-    card.batchDelete = [] { ui::showModal(piliangshanchu); };
-    card.smsSingle = &sms::SendSingleMessage;
-    card.smsGroup = &sms::SendGroupMessage;
-    card.smsReminder = &sms::SendReminderMessage;
-    wire(Txinkafafang::dialogs(), card);
-    wire(sms::sender(), sms::Sender(&sms::SendToNumbers));
+    });
+    wire(card.batchDelete, [] { ui::showModal(piliangshanchu); });
+    wire(card.smsSingle, &sms::SendSingleMessage);
+    wire(card.smsGroup, &sms::SendGroupMessage);
+    wire(card.smsReminder, &sms::SendReminderMessage);
+    wire(sms::sender, &sms::SendToNumbers);
 
-    wire(Tchongzhi::batchRechargeDialog(), std::function<void()>([] { ui::showModal(daoru1); }));
-    // The main window is made before these dialogs and goes after them; tests may have none.
-    wire(Tcaozuorenyuan::newOperatorWindow(), std::function<void()>([] {
-             if (MAIN)
-                 MAIN->openChild<Txinzengcaozuorenyuan>(QStringLiteral("新增操作人员"));
-         }));
-    Tdayinshezhi::MainWindowHooks shown;
-    shown.shop = [](const QString &name, const QString &slogan) {
+    wire(Tchongzhi::batchRechargeDialog, [] { ui::showModal(daoru1); });
+
+    // The main window is made before these dialogs and goes after them. Tests may
+    // have none: then there is nothing to open the window in or to show the shop's
+    // settings on, and these do nothing on purpose.
+    wire(Tcaozuorenyuan::newOperatorWindow, [] {
+        if (MAIN)
+            MAIN->openChild<Txinzengcaozuorenyuan>(QStringLiteral("新增操作人员"));
+    });
+    wire(Tdayinshezhi::mainWindow.shop, [](const QString &name, const QString &slogan) {
         if (MAIN) {
             MAIN->setShopName(name);
             MAIN->setSlogan(slogan);
         }
-    };
-    shown.background = [](const QString &picture) {
+    });
+    wire(Tdayinshezhi::mainWindow.background, [](const QString &picture) {
         if (MAIN)
             MAIN->loadBackground(picture);
-    };
-    wire(Tdayinshezhi::mainWindow(), shown);
+    });
 }
 
 LongLivedWindows::~LongLivedWindows()
 {
+    while (!hooks_.empty())
+        hooks_.pop_back();
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
         (*it)();
 }

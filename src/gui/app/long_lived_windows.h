@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/base/hook.h"
+
 #include <functional>
 #include <vector>
 
 // Owns the dialogs that live for the whole run. Creating it makes them in the
-// program's fixed order, sets the global each is known by and wires the hooks
-// through which other windows show them; destroying it frees them in reverse
-// order and puts back what was there before (tests install fresh ones per case).
+// program's fixed order, sets the global each is known by and wires every hook
+// through which a window reaches another one or the main window (see hook.h);
+// destroying it unwires the hooks, frees the dialogs in reverse order and puts
+// back what was there before (tests install fresh ones per case).
 class LongLivedWindows {
 public:
     LongLivedWindows();
@@ -18,9 +21,10 @@ private:
     template <class T>
     void create(T *&global);
     void wireHooks();
-    // Sets a hook for this run; destruction puts back what was there before.
-    template <class Hook>
-    void wire(Hook &hook, Hook value);
+    // Wires a hook for this run.
+    template <class Signature>
+    void wire(Hook<Signature> &hook, typename Hook<Signature>::Function f);
 
     std::vector<std::function<void()>> undo_;   // run last to first
+    std::vector<HookWiring> hooks_;             // put back last to first
 };

@@ -31,12 +31,6 @@ const QString RefuseExport = QStringLiteral("对不起，只有系统管理员�
 const QString RefuseGroupSms =
     QStringLiteral("只有系统管理员有群发短信的权限！请用系统管理员身份登陆后进行群发短信操作！");
 
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
 QList<GridColumn> cardColumns()
 {
     using K = GridColumn::Kind;
@@ -56,11 +50,7 @@ QList<GridColumn> cardColumns()
 
 } // namespace
 
-Txinkafafang::Dialogs &Txinkafafang::dialogs()
-{
-    static Dialogs d;
-    return d;
-}
+Txinkafafang::Dialogs Txinkafafang::dialogs;
 
 Txinkafafang::Txinkafafang(QWidget *parent) : QWidget(parent)
 {
@@ -225,7 +215,7 @@ void Txinkafafang::BitBtn5Click()
     if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
     clearSearchText();
-    call(dialogs().newCard);
+    dialogs.newCard();
 }
 
 void Txinkafafang::BitBtn3Click()
@@ -233,7 +223,7 @@ void Txinkafafang::BitBtn3Click()
     if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
     clearSearchText();
-    call(dialogs().batchIssue);
+    dialogs.batchIssue();
 }
 
 void Txinkafafang::BitBtn6Click()
@@ -241,7 +231,7 @@ void Txinkafafang::BitBtn6Click()
     clearSearchText();
     if (!permissions::HasPermission(PermNewCard, permissions::RefuseNewCard, this))
         return;
-    call(dialogs().import);
+    dialogs.import();
 }
 
 void Txinkafafang::BitBtn1Click()
@@ -249,7 +239,7 @@ void Txinkafafang::BitBtn1Click()
     if (!permissions::HasPermission(PermCardEditDelete, permissions::RefuseDeleteCard, this))
         return;
     clearSearchText();
-    call(dialogs().batchDelete);
+    dialogs.batchDelete();
 }
 
 void Txinkafafang::BitBtn8Click() { N1Click(); }
@@ -270,7 +260,7 @@ void Txinkafafang::N1Click()
         return;
     if (DM1->ADOQuery5->currentRow() < 0)
         return;
-    call(dialogs().modify);
+    dialogs.modify();
 }
 
 void Txinkafafang::N2Click()
@@ -302,18 +292,18 @@ void Txinkafafang::N6Click() { MenuItem1Click(); }
 void Txinkafafang::N7Click() { MenuItem2Click(); }
 void Txinkafafang::N8Click() { N4Click(); }
 
-void Txinkafafang::MenuItem1Click() { call(dialogs().smsSingle); }
+void Txinkafafang::MenuItem1Click() { dialogs.smsSingle(); }
 
 void Txinkafafang::MenuItem2Click()
 {
     if (!permissions::IsAdministrator(RefuseGroupSms, this))
         return;
-    call(dialogs().smsGroup);
+    dialogs.smsGroup();
 }
 
 void Txinkafafang::N4Click()
 {
     if (!permissions::IsAdministrator(RefuseGroupSms, this))
         return;
-    call(dialogs().smsReminder);
+    dialogs.smsReminder();
 }

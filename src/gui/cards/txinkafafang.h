@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/hook.h"
 #include "gui/widgets/export_grid.h"
 
 #include <QWidget>
-#include <functional>
 
 class DataGrid;
 class QComboBox;
@@ -28,17 +28,18 @@ public:
 
     // The dialogs of the card operations, shown after this window's permission test
     // passes. The search text is already cleared where the command clears it.
+    // Each is wired by LongLivedWindows::wireHooks.
     struct Dialogs {
-        std::function<void()> newCard;        // xinzengka
-        std::function<void()> batchIssue;     // piliangfaka
-        std::function<void()> import;         // daoru
-        std::function<void()> modify;         // kaxiugai, filled from DM1->ADOQuery5's current row
-        std::function<void()> batchDelete;    // piliangshanchu
-        std::function<void()> smsSingle;      // single card message
-        std::function<void()> smsGroup;       // group message (administrator tested here)
-        std::function<void()> smsReminder;    // reminder message (administrator tested here)
+        Hook<void()> newCard{"Txinkafafang::dialogs.newCard"};           // xinzengka
+        Hook<void()> batchIssue{"Txinkafafang::dialogs.batchIssue"};     // piliangfaka
+        Hook<void()> import{"Txinkafafang::dialogs.import"};             // daoru
+        Hook<void()> modify{"Txinkafafang::dialogs.modify"};             // kaxiugai, filled from ADOQuery5's row
+        Hook<void()> batchDelete{"Txinkafafang::dialogs.batchDelete"};   // piliangshanchu
+        Hook<void()> smsSingle{"Txinkafafang::dialogs.smsSingle"};       // single card message
+        Hook<void()> smsGroup{"Txinkafafang::dialogs.smsGroup"};         // group message (administrator tested here)
+        Hook<void()> smsReminder{"Txinkafafang::dialogs.smsReminder"};   // reminder (administrator tested here)
     };
-    static Dialogs &dialogs();
+    static Dialogs dialogs;
 
     QGroupBox *GroupBox4;
     QComboBox *ComboBox3;

@@ -31,12 +31,6 @@
 
 Tchongzhi *chongzhi = nullptr;
 
-std::function<void()> &Tchongzhi::batchRechargeDialog()
-{
-    static std::function<void()> show;
-    return show;
-}
-
 namespace {
 const QString Title = QStringLiteral("提示");
 const QString CarefulTitle = QStringLiteral("特别提示");
@@ -238,8 +232,7 @@ void Tchongzhi::SpeedButton2Click() { close(); }
 void Tchongzhi::SpeedButton3Click()
 {
     Edit1->clear();
-    if (batchRechargeDialog())
-        batchRechargeDialog()();
+    batchRechargeDialog();
 }
 
 void Tchongzhi::BitBtn4Click()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/base/hook.h"
+
 #include <QDialog>
-#include <functional>
 
 class CardSearchPanel;
 namespace card_table {
@@ -23,8 +24,8 @@ class Tchongzhi : public QDialog {
 public:
     explicit Tchongzhi(QWidget *parent = nullptr);
 
-    // Shows the batch recharge from a workbook (wired by the owner of the long-lived windows).
-    static std::function<void()> &batchRechargeDialog();
+    // Shows the batch recharge from a workbook (daoru1); wired by LongLivedWindows::wireHooks.
+    static inline Hook<void()> batchRechargeDialog{"Tchongzhi::batchRechargeDialog"};
 
     QLabel *Label7;
     QLineEdit *Edit1;         // card number

@@ -22,11 +22,7 @@
 
 Tdayinshezhi *dayinshezhi = nullptr;
 
-Tdayinshezhi::MainWindowHooks &Tdayinshezhi::mainWindow()
-{
-    static MainWindowHooks hooks;
-    return hooks;
-}
+Tdayinshezhi::MainWindowHooks Tdayinshezhi::mainWindow;
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -214,8 +210,7 @@ void Tdayinshezhi::BitBtn1Click()
         ui::error(this, Title, QStringLiteral("保存失败！"));
         return;
     }
-    if (mainWindow().shop)
-        mainWindow().shop(name, text::Trim(read(key::Slogan)));   // as stored: on one line
+    mainWindow.shop(name, text::Trim(read(key::Slogan)));   // as stored: on one line
     ui::information(this, Title, QStringLiteral("保存成功！"));
 }
 
@@ -250,8 +245,7 @@ void Tdayinshezhi::ApplyBackground()
     if (!fitsTheFile({{QStringLiteral("背景图片"), Edit4, Edit4->text()}}))
         return;
     settings::writeText(settings::key::Background, Edit4->text());
-    if (mainWindow().background)
-        mainWindow().background(Edit4->text());
+    mainWindow.background(Edit4->text());
 }
 
 void Tdayinshezhi::BitBtn3Click()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/base/hook.h"
+
 #include <QDialog>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,13 +21,13 @@ class Tdayinshezhi : public QDialog {
 public:
     explicit Tdayinshezhi(QWidget *parent = nullptr);
 
-    // What the main window shows of these settings, told after each change
-    // (wired by the owner of the long-lived windows).
+    // What the main window shows of these settings, told after each change; each is
+    // wired by LongLivedWindows::wireHooks.
     struct MainWindowHooks {
-        std::function<void(const QString &name, const QString &slogan)> shop;
-        std::function<void(const QString &picture)> background;
+        Hook<void(const QString &name, const QString &slogan)> shop{"Tdayinshezhi::mainWindow.shop"};
+        Hook<void(const QString &picture)> background{"Tdayinshezhi::mainWindow.background"};
     };
-    static MainWindowHooks &mainWindow();
+    static MainWindowHooks mainWindow;
 
     QLabel *Label1;
     QLineEdit *Edit1;

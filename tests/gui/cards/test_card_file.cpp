@@ -333,8 +333,10 @@ private slots:
                                              PermRecharge, PermConsume, PermRechargeReport, PermConsumptionReport,
                                              PermCollectionReport, PermClearBalance});
         int opened = 0;
-        auto &d = Txinkafafang::dialogs();
-        d.newCard = d.batchIssue = d.import = d.modify = d.batchDelete = [&] { ++opened; };
+        const auto open = [&] { ++opened; };
+        auto &d = Txinkafafang::dialogs;
+        const HookWiring counted[] = {d.newCard.wire(open), d.batchIssue.wire(open), d.import.wire(open),
+                                      d.modify.wire(open), d.batchDelete.wire(open)};
         auto run = [&] {
             if (command == QLatin1String("dbl")) {
                 QTest::mouseDClick(f.w->DBGridEh1->viewport(), Qt::LeftButton, {},
@@ -391,8 +393,9 @@ private slots:
         Fixture f(QStringLiteral("0002"));
         addOperator(QStringLiteral("0002"), build::allRights());
         int opened = 0;
-        auto &d = Txinkafafang::dialogs();
-        d.smsSingle = d.smsGroup = d.smsReminder = [&] { ++opened; };
+        const auto open = [&] { ++opened; };
+        auto &d = Txinkafafang::dialogs;
+        const HookWiring counted[] = {d.smsSingle.wire(open), d.smsGroup.wire(open), d.smsReminder.wire(open)};
         f.w->N7->trigger();
         f.w->N4->trigger();
         QCOMPARE(f.script.messages().size(), 2);

@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/sms/card_message.h"
 #include "gui/cards/txinkafafang.h"
+#include "gui/sms/send_message.h"
 #include "gui/transactions/card_search_panel.h"
 #include "gui/transactions/committed_operation.h"
 #include "gui/transactions/tchongzhi.h"
@@ -124,18 +125,13 @@ private slots:
 
         // The messages handed to the gateway (whose own errors are kept quiet).
         QStringList sent;
-        const sms::Sender realSender = sms::sender();
-        struct PutBack {
-            sms::Sender before;
-            ~PutBack() { sms::sender() = before; }
-        } putBack{realSender};
-        sms::sender() = [&sent, realSender, failure](const auto &account, const QString &numbers,
-                                                     const QString &text) {
+        const HookWiring recorded = sms::sender.wire([&sent, failure](const auto &account, const QString &numbers,
+                                                                      const QString &text) {
             if (failure == Failure::MessageFails)
                 throw Error(QStringLiteral("短信模块出错"));
             sent << text;
-            realSender(account, numbers, text);
-        };
+            sms::SendToNumbers(account, numbers, text);
+        });
         if (failure == Failure::PrinterFails)   // until pdfs ends
             receipts::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { throw std::runtime_error("no printer"); });
 
