@@ -24,8 +24,6 @@ class Txinkafafang : public QWidget {
 public:
     explicit Txinkafafang(QWidget *parent = nullptr);
 
-    // Makes the window as an MDI child at the top left of the client area.
-
     // The dialogs of the card operations, shown after this window's permission test
     // passes. The search text is already cleared where the command clears it.
     // Each is wired by LongLivedWindows::wireHooks.
