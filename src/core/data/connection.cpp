@@ -159,18 +159,13 @@ void Connection::close()
     established_ = false;
 }
 
-bool Connection::backupTo(const QString &target, QString *error) const
+void Connection::backupTo(const QString &target) const
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (!db_)
-        return fail(QStringLiteral("not connected"));
+        throw CopyFailed(QStringLiteral("not connected"));
     // Mid-transaction the copy would hold half of an operation.
     if (inTransaction())
-        return fail(QStringLiteral("a transaction is open"));
+        throw CopyFailed(QStringLiteral("a transaction is open"));
     // A file replaced under the connection would be copied as it was before: stale.
     checkSameDatabase();
 
@@ -184,13 +179,13 @@ bool Connection::backupTo(const QString &target, QString *error) const
         QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            return fail(reserve.errorString());
+            throw CopyFailed(reserve.errorString());
         temp = reserve.fileName();
     }
     auto discard = [&](const QString &why) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
-        return fail(why);
+        throw CopyFailed(why);
     };
 
     sqlite3 *dest = nullptr;
@@ -228,15 +223,14 @@ bool Connection::backupTo(const QString &target, QString *error) const
         why = QStringLiteral("cannot close the copy");
     }
     if (rc != SQLITE_OK)
-        return discard(why.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : why);
+        discard(why.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : why);
 
     // rename replaces an existing target in one step.
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
                             std::filesystem::path(info.absoluteFilePath().toStdU16String()), ec);
     if (ec)
-        return discard(QString::fromStdString(ec.message()));
-    return true;
+        discard(QString::fromStdString(ec.message()));
 }
 
 bool Connection::fileGone() const

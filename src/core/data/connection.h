@@ -40,12 +40,13 @@ public:
     // same key: SQLite's online backup, holding a read lock for the whole copy so that no
     // other connection commits in between. Written under a temporary name beside target
     // and renamed over it, so target is either the old file or the whole new copy.
-    // Refusal while this connection has a transaction open; throws DatabaseGone when
-    // the file was replaced or moved under the connection, or is another database.
+    // Throws CopyFailed while this connection has a transaction open and when the copy
+    // can't be written; DatabaseGone when the file was replaced or moved under the
+    // connection, or is another database.
     // Leftovers of earlier copies cut short (the program killed meanwhile) in the
     // target's folder are removed first: only names of the program's own temporary
     // copies, ".<name>.bak.XXXXXX" and its "-journal".
-    bool backupTo(const QString &target, QString *error = nullptr) const;
+    void backupTo(const QString &target) const;
 
     // The database's identity: a random number in the file's header, given at the first
     // read-write connection to a file that has none. The shipped file has none, so every

@@ -17,3 +17,10 @@ class DatabaseGone : public Error {
 public:
     using Error::Error;
 };
+
+// A copy of the database that wasn't made (a transaction open, a folder that can't be
+// written, no room left); carries the reason. Nothing is left under the copy's name.
+class CopyFailed : public Error {
+public:
+    using Error::Error;
+};

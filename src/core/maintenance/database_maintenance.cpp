@@ -52,19 +52,19 @@ bool copyFile(const QString &source, const QString &target)
     return writeWhole(source, out) && out.commit();
 }
 
-bool copyDatabase(Connection &c, const QString &target)
+void copyDatabase(Connection &c, const QString &target)
 {
     // Through the open connection, not the file: another program copy may be committing
     // while the file is read, and a plain copy could hold half of its purchase.
-    return c.backupTo(target);
+    c.backupTo(target);
 }
 
 QString dailyCopyPath(const QDate &day) { return app_paths::backupDir() + dates::fileDay(day) + QStringLiteral(".bak"); }
 
-bool makeDailyCopy(Connection &c, const QDate &day)
+void makeDailyCopy(Connection &c, const QDate &day)
 {
     QDir().mkpath(app_paths::backupDir());
-    return copyDatabase(c, dailyCopyPath(day));
+    copyDatabase(c, dailyCopyPath(day));
 }
 
 bool isProgramDatabase(const QString &path)
@@ -79,11 +79,15 @@ bool isProgramDatabase(const QString &path)
     }
 }
 
-RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy,
-                          const std::function<void(RestoreStep)> &reached)
+void restoreFrom(Connection &c, const QString &source, QString *keptCopy,
+                 const std::function<void(RestoreStep)> &reached)
 {
-    if (!c.isOpen() || c.inTransaction() || !isProgramDatabase(source))
-        return RestoreResult::Refusal;
+    if (!c.isOpen())
+        throw CopyFailed(QStringLiteral("not connected"));
+    if (c.inTransaction())
+        throw CopyFailed(QStringLiteral("a transaction is open"));
+    if (!isProgramDatabase(source))
+        throw CopyFailed(QStringLiteral("not a database of this program: %1").arg(source));
     auto step = [&](RestoreStep s) {
         if (reached)
             reached(s);
@@ -96,13 +100,14 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     leftover_files::removeSaveFileLeftovers(database);
     QSaveFile restored(database);
     if (!writeWhole(source, restored))
-        return RestoreResult::Refusal;
+        throw CopyFailed(QStringLiteral("cannot copy %1 beside the database").arg(source));
     // SQLite's online backup doesn't read through a connection with a write transaction
     // open: a second connection reads the copy kept, opened before the hold for the same
     // reason. The hold keeps what it reads the same as what c sees.
     Connection reader;
-    if (!reader.openReadOnly(database, Connection::configuredKey()))
-        return RestoreResult::Refusal;
+    QString unread;
+    if (!reader.openReadOnly(database, Connection::configuredKey(), &unread))
+        throw CopyFailed(unread);
 
     // From the copy kept of the database until the restored file is in place, no other
     // connection writes: a sale taken elsewhere meanwhile lands before the copy and is in
@@ -112,8 +117,8 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     std::optional<Transaction> hold;
     try {
         hold.emplace(c);
-    } catch (const DbError &) {
-        return RestoreResult::Refusal;   // another writer kept the database busy
+    } catch (const DbError &e) {
+        throw CopyFailed(e.message());   // another writer kept the database busy
     }
     step(RestoreStep::WritersHeldOff);
     // The replaced database stays in the backup folder, so a wrong restore loses nothing.
@@ -121,18 +126,16 @@ RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCop
     const QString kept = app_paths::backupDir() +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                          QStringLiteral("-恢复前.bak");
-    if (!reader.backupTo(kept))
-        return RestoreResult::Refusal;
+    reader.backupTo(kept);
     step(RestoreStep::DatabaseKept);
     if (!restored.commit()) {
         QFile::remove(kept);
-        return RestoreResult::Refusal;
+        throw CopyFailed(restored.errorString());
     }
     step(RestoreStep::Replaced);
     c.close();   // ends the hold
     if (keptCopy)
         *keptCopy = kept;
-    return RestoreResult::Restored;
 }
 
 void initialise(Connection &c)

@@ -15,20 +15,20 @@ namespace maintenance {
 
 // Copies any file to target through a temporary name; replaces target.
 bool copyFile(const QString &source, const QString &target);
-// A consistent copy of the connection's database at target; false while a transaction
-// is open or when the copy fails. Throws DatabaseGone when the file was replaced or
-// moved under the connection, or another database was copied over it (a copy would be
-// stale). What copies cut short left in target's folder goes first.
-bool copyDatabase(Connection &c, const QString &target);
+// A consistent copy of the connection's database at target. Throws CopyFailed while a
+// transaction is open or when the copy can't be written; DatabaseGone when the file was
+// replaced or moved under the connection, or another database was copied over it (a
+// copy would be stale). What copies cut short left in target's folder goes first.
+void copyDatabase(Connection &c, const QString &target);
 
 QString dailyCopyPath(const QDate &day);   // backup/yyyy-MM-dd.bak
-// The copy made at each close; creates the backup folder when it is missing.
-bool makeDailyCopy(Connection &c, const QDate &day);
+// The copy made at each close; creates the backup folder when it is missing. Throws as
+// copyDatabase.
+void makeDailyCopy(Connection &c, const QDate &day);
 
 // The file opens with the database key and holds the program's five tables.
 bool isProgramDatabase(const QString &path);
 
-enum class RestoreResult { Restored, Refusal };
 // Where a restore has got to, for a caller that watches it.
 enum class RestoreStep {
     WritersHeldOff,   // no other connection writes from here on
@@ -39,11 +39,13 @@ enum class RestoreStep {
 // the replaced file is kept in the backup folder. From that copy until source is in
 // place every other writer is held off, so what another connection commits meanwhile
 // is in the copy or refused. What a restore cut short left beside the database goes
-// first. Restored: the connection is closed (the program ends). Refusal: nothing
-// changed and the connection stays open; so it is when another writer keeps the
-// database busy longer than the connection waits. reached is told each step.
-RestoreResult restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,
-                          const std::function<void(RestoreStep)> &reached = {});
+// first. Once restored, the connection is closed (the program ends). Throws CopyFailed
+// when nothing changed and the connection stays open: source isn't a database of the
+// program or can't be read, the database can't be written, or another writer keeps it
+// busy longer than the connection waits; DatabaseGone when the connection's file was
+// replaced or moved meanwhile. reached is told each step.
+void restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,
+                 const std::function<void(RestoreStep)> &reached = {});
 
 // Empties the business tables and leaves only the administrator and the reset SMS
 // settings row, in one transaction. Throws DbError; then nothing has changed.

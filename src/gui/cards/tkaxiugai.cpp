@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
+#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
@@ -121,8 +122,11 @@ void Tkaxiugai::BitBtn1Click()
         }
         return;
     }
-    ui::information(this, Title, QStringLiteral("储值卡信息修改成功！"));
-    cards::rerunCardList();
+    const QString done = QStringLiteral("储值卡信息修改成功！");
+    ui::information(this, Title, done);
+    AfterCommit after;
+    cards::rerunCardList(after);
+    after.report(this, done);
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include "core/data/db_error.h"
 #include "core/ledger/batch_issue.h"
 #include "core/ledger/card_operations.h"
+#include "gui/widgets/after_commit.h"
 #include "gui/widgets/amount_filter.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/field_exit.h"
@@ -229,13 +230,15 @@ void Tpiliangfaka::BitBtn1Click()
         return refuse(e.message(), Edit4);
     } catch (const DatabaseGone &) {
         throw;   // the guard ends the program
-    } catch (const Error &e) {
+    } catch (const Error &) {
         Edit4->clear();
-        ui::applicationError(this, e.message());
-        return;
+        throw;   // shown by the guard
     }
-    ui::success(this, QStringLiteral("批量发卡完成！"));
-    cards::rerunCardList();
+    const QString done = QStringLiteral("批量发卡完成！");
+    ui::success(this, done);
+    AfterCommit after;
+    cards::rerunCardList(after);
+    after.report(this, done);
     clearFields();
     DateTimePicker1->setDate(QDate::currentDate());
     Edit1->setFocus();

@@ -6,6 +6,7 @@
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
+#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/confirm.h"
@@ -141,7 +142,10 @@ void Tpiliangshanchu::SpeedButton10Click()
         BitBtn1Click();   // the list shows what is there now; ticks stay on the cards still listed
         return;
     }
-    cards::rerunCardList();
-    ui::information(this, Title, QStringLiteral("批量删除成功!"));
+    AfterCommit after;
+    cards::rerunCardList(after);
+    const QString done = QStringLiteral("批量删除成功!");
+    ui::information(this, Title, done);
+    after.report(this, done);
     accept();
 }

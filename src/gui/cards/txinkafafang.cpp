@@ -1,10 +1,10 @@
 #include "gui/cards/txinkafafang.h"
 
 #include "core/access/operator_session.h"
+#include "core/base/error.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
-#include "core/data/db_error.h"
 #include "core/ledger/card_operations.h"
 #include "gui/access/permissions.h"
 #include "gui/widgets/confirm.h"
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -193,15 +194,11 @@ void Txinkafafang::BitBtn4Click()
         ComboBox3->lineEdit()->selectAll();
         return;
     }
-    const QString oldSql = q->sql();
-    const QVariantList oldParams = q->params();
+    // A search that fails leaves the list's statement as it was, for the card writers' re-runs.
+    auto keepStatement = qScopeGuard([q, oldSql = q->sql(), oldParams = q->params()] { q->setSql(oldSql, oldParams); });
     q->setSql(*statement, {Edit8->text()});
-    try {
-        q->open();
-    } catch (const DbError &e) {
-        q->setSql(oldSql, oldParams);
-        ui::applicationError(this, e.message());
-    }
+    q->open();
+    keepStatement.dismiss();
 }
 
 void Txinkafafang::Edit8Change() { BitBtn4Click(); }

@@ -9,6 +9,7 @@
 #include "core/ledger/sheet_batches.h"
 #include "core/workbook/worksheet.h"
 #include "gui/import/tgongzuobiao.h"
+#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/form.h"
@@ -208,8 +209,11 @@ void Tdaoru::importCards(const worksheet::Sheet &sheet)
     } catch (const Refusal &e) {
         return refuse(e.message());
     }
-    cards::rerunCardList();
-    ui::success(this, QStringLiteral("从EXCEL批量导入储值卡档案成功!"));
+    AfterCommit after;
+    cards::rerunCardList(after);
+    const QString done = QStringLiteral("从EXCEL批量导入储值卡档案成功!");
+    ui::success(this, done);
+    after.report(this, done);
     close();
 }
 

@@ -19,7 +19,11 @@ void TMAIN::FormClose()
     // Nothing here may keep the program from ending: every failure is swallowed.
     try {
         const QString prompt = settings::read(settings::key::BackupPrompt);
-        maintenance::makeDailyCopy(DM1->db(), QDate::currentDate());
+        try {
+            maintenance::makeDailyCopy(DM1->db(), QDate::currentDate());
+        } catch (const CopyFailed &) {
+            // Not reported: the prompt still offers a copy of the operator's own.
+        }
         if (prompt != settings::Yes || !beifentishi)
             return;
         ui::showModal(beifentishi);
@@ -42,10 +46,13 @@ void TMAIN::N3Click()
     if (chosen.isEmpty())
         return;
     SaveDialog1FileName = chosen;
-    if (maintenance::copyDatabase(DM1->db(), chosen + QStringLiteral(".bak")))
-        ui::information(ui::activeWindow(), QStringLiteral("提示！"), QStringLiteral("备份数据成功！"));
-    else
+    try {
+        maintenance::copyDatabase(DM1->db(), chosen + QStringLiteral(".bak"));
+    } catch (const CopyFailed &) {
         ui::error(ui::activeWindow(), QStringLiteral("错误！"), QStringLiteral("备份数据失败，请重试！!"));
+        return;
+    }
+    ui::information(ui::activeWindow(), QStringLiteral("提示！"), QStringLiteral("备份数据成功！"));
 }
 
 void TMAIN::N12Click()
@@ -67,7 +74,9 @@ void TMAIN::N12Click()
     if (chosen.isEmpty())
         return;
     OpenDialog1FileName = chosen;
-    if (maintenance::restoreFrom(DM1->db(), chosen) != maintenance::RestoreResult::Restored) {
+    try {
+        maintenance::restoreFrom(DM1->db(), chosen);
+    } catch (const CopyFailed &) {
         ui::error(ui::activeWindow(), QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！!"));
         return;
     }
@@ -85,12 +94,7 @@ void TMAIN::N4Click()
             QStringLiteral("再次核对:确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！"),
             QStringLiteral("第三次核对:确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！")))
         return;
-    try {
-        maintenance::initialise(DM1->db());
-    } catch (const DbError &e) {
-        ui::applicationError(ui::activeWindow(), e.message());
-        return;
-    }
+    maintenance::initialise(DM1->db());
     ui::information(ui::activeWindow(), QStringLiteral("提示"), QStringLiteral("数据初始化成功！请重新打开软件使用！"));
     endProgram();
 }

@@ -20,7 +20,7 @@ struct CommittedOperation {
     Money balanceLeft;          // as the transaction left it
     bool sendMessage = false;   // the kind's switch of the SMS settings
     sms_settings_table::SmsSettings sms;   // read before the commit
-    std::function<void()> refreshLists;    // may read the database; empty: none
+    std::function<void()> refreshLists;    // the card file's list re-run (cards::RerunStep); empty: none
 };
 
 // Every step runs, and the window is cleared (clearForNext), whatever fails on

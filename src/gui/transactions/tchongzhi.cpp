@@ -1,11 +1,11 @@
 #include "gui/transactions/tchongzhi.h"
 
 #include "core/access/operator_session.h"
+#include "core/base/error.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
-#include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
 #include "gui/access/permissions.h"
@@ -237,13 +237,7 @@ void Tchongzhi::SpeedButton3Click()
 
 void Tchongzhi::BitBtn4Click()
 {
-    sms_settings_table::SmsSettings sms;
-    try {
-        sms = sms_settings_table::read(DM1->db());
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
-        return;
-    }
+    const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
     const ReceiptSettings receipt = ReceiptSettings::read();
     Edit6->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
@@ -303,9 +297,6 @@ void Tchongzhi::BitBtn4Click()
     } catch (const Refusal &e) {
         cardNotFound(e.message(), false);   // deleted meanwhile
         return;
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
-        return;
     }
     // The receipt and the message carry the balances of the recharge just committed,
     // as its transaction read and left them.
@@ -355,9 +346,6 @@ void Tchongzhi::BitBtn1Click()
         card_operations::clearBalance(DM1->db(), cardNo, card_operations::Stamp::now(currentOperator()));
     } catch (const Refusal &) {
         cardNotFound(NoSuchCard, true);
-        return;
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
         return;
     }
     ui::information(this, Title, QStringLiteral("卡内余额清除成功！"));

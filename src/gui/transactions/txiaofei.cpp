@@ -2,11 +2,11 @@
 
 #include "core/access/operator_session.h"
 #include "core/base/dates.h"
+#include "core/base/error.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
-#include "core/data/db_error.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
 #include "core/settings/settings.h"
@@ -342,9 +342,6 @@ void Txiaofei::BitBtn1Click()
             clearCardFields();
             Edit1->setFocus();
         }
-        return;
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
         return;
     }
     // The window, the message and the receipt show the balances of the purchase just

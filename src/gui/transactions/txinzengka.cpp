@@ -1,11 +1,11 @@
 #include "gui/transactions/txinzengka.h"
 
 #include "core/access/operator_session.h"
+#include "core/base/error.h"
 #include "core/base/money.h"
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
-#include "core/data/db_error.h"
 #include "core/data/query.h"
 #include "core/data/sms_settings_table.h"
 #include "core/ledger/card_operations.h"
@@ -172,13 +172,7 @@ void Txinzengka::BitBtn2Click() { close(); }
 
 void Txinzengka::BitBtn1Click()
 {
-    sms_settings_table::SmsSettings sms;
-    try {
-        sms = sms_settings_table::read(DM1->db());
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
-        return;
-    }
+    const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
     const ReceiptSettings receipt = ReceiptSettings::read();
     Edit7->setText(receipt.shopName);
     Edit10->setText(receipt.footer);
@@ -230,9 +224,6 @@ void Txinzengka::BitBtn1Click()
         ui::error(this, Title, e.message());
         Edit1->setFocus();
         Edit1->clear();
-        return;
-    } catch (const DbError &e) {
-        ui::applicationError(this, e.message());
         return;
     }
     CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sms.sendOnRecharge, sms,

@@ -2,7 +2,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/query.h"
-#include "gui/widgets/guard.h"
+#include "gui/widgets/after_commit.h"
 
 namespace cards {
 
@@ -14,6 +14,6 @@ void rerunCardListOrThrow()
     q->reopen();
 }
 
-void rerunCardList() { ui::guard(&rerunCardListOrThrow); }
+void rerunCardList(AfterCommit &after) { after.run(RerunStep, &rerunCardListOrThrow); }
 
 } // namespace cards

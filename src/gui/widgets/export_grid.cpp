@@ -104,11 +104,6 @@ void ExportGridToFile(DataGrid *grid, SaveDialog &dialog, const QString &default
                       QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(dialog.fileName).fileName())))
         return;
 
-    try {
-        exporting::writeFile(dialog.fileName, format, rowsOfGrid(grid));
-    } catch (const ExportError &e) {
-        ui::applicationError(owner, e.message());
-        return;
-    }
+    exporting::writeFile(dialog.fileName, format, rowsOfGrid(grid));
     ui::information(owner, QStringLiteral("提示"), QStringLiteral("导出数据成功！"));
 }

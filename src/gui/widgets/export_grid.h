@@ -27,5 +27,6 @@ ExportRows rowsOfGrid(const DataGrid *grid);
 // extension are appended.
 QString exportFileName(const QString &chosen, ExportFormat format);
 
-// Asks for a file and a type, writes the whole grid there and says so. Cancel ends silently.
+// Asks for a file and a type, writes the whole grid there and says so. Cancel ends silently;
+// a file that can't be written throws ExportError, for the guard to show.
 void ExportGridToFile(DataGrid *grid, SaveDialog &dialog, const QString &defaultName, QWidget *owner = nullptr);

@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(peer.identity(), mine);
 
         const QString copy = folder.file(QStringLiteral("copy.bak"));
-        QVERIFY(c.backupTo(copy));
+        c.backupTo(copy);
         Connection backup;
         QVERIFY(backup.openReadOnly(copy, key));
         QCOMPARE(backup.identity(), mine);

@@ -209,7 +209,12 @@ QString cardAndBackup(ProgramFolder &folder)
     k.issueDate = Day;
     card_table::insert(DM1->db(), k);
     const QString source = folder.file(QStringLiteral("source.bak"));
-    return maintenance::copyDatabase(DM1->db(), source) ? source : QString();
+    try {
+        maintenance::copyDatabase(DM1->db(), source);
+    } catch (const CopyFailed &) {
+        return QString();
+    }
+    return source;
 }
 
 QByteArray contentOf(const QString &path)
@@ -274,11 +279,10 @@ private slots:
         if (at < 0)
             sell();
         QString kept;
-        const auto restored = maintenance::restoreFrom(DM1->db(), source, &kept, [&](maintenance::RestoreStep s) {
+        maintenance::restoreFrom(DM1->db(), source, &kept, [&](maintenance::RestoreStep s) {
             if (int(s) == at)
                 sell();
         });
-        QCOMPARE(restored, maintenance::RestoreResult::Restored);
         QCOMPARE(first, at < 0 ? outcome : QStringLiteral("waiting"));
         if (result.isEmpty())
             result = other->outcome();
@@ -308,7 +312,7 @@ private slots:
             Transaction busy(writer);
             sqlite3_busy_timeout(c.handle(), 50);
             const auto waitAsBefore = qScopeGuard([&] { sqlite3_busy_timeout(c.handle(), 5000); });
-            QCOMPARE(maintenance::restoreFrom(c, source), maintenance::RestoreResult::Refusal);
+            QVERIFY_THROWS_EXCEPTION(CopyFailed, maintenance::restoreFrom(c, source));
         }
         QCOMPARE(contentOf(database), before);
         QCOMPARE(QDir(folder.file(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
@@ -317,7 +321,7 @@ private slots:
         QVERIFY(c.isOpen() && !c.inTransaction());
         QVERIFY(!card_table::exists(c, Card));
         // Once the other writer is done, the restore goes through.
-        QCOMPARE(maintenance::restoreFrom(c, source), maintenance::RestoreResult::Restored);
+        maintenance::restoreFrom(c, source);
         Connection after;
         QVERIFY(after.openReadOnly(database, Connection::configuredKey()));
         QVERIFY(card_table::exists(after, Card));
@@ -342,7 +346,7 @@ private slots:
             f.write(name.toUtf8());
         }
         QVERIFY(dir.mkdir(QStringLiteral("database.mdb.ZzZzZz")));
-        QCOMPARE(maintenance::restoreFrom(DM1->db(), source), maintenance::RestoreResult::Restored);
+        maintenance::restoreFrom(DM1->db(), source);
         QStringList expected = lookAlikes + QStringList{QStringLiteral("database.mdb")};
         expected.sort();
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);

@@ -6,6 +6,7 @@
 #include "core/data/operator_table.h"
 #include "gui/cards/txinkafafang.h"
 #include "gui/widgets/data_grid.h"
+#include "support/held_database.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
@@ -214,6 +215,27 @@ private slots:
         f.w->ComboBox3->setCurrentIndex(1);
         f.w->Edit8->setText(QStringLiteral("李"));
         QCOMPARE(shownCards(*f.w), QStringList{"A002"});
+    }
+
+    // A search the database refuses (another program holds it) shows the database's text
+    // in the plain box and leaves the list empty; the last good search stays the one the
+    // card writers' re-runs list.
+    void searchTheDatabaseRefusesIsShownAndTheLastSearchStays()
+    {
+        Fixture f;
+        f.search(3, QStringLiteral("东方"));
+        // A held database fails the search after this long, not after the program's seconds.
+        DM1->db().executeScript(QStringLiteral("PRAGMA busy_timeout = 200"));
+        HeldDatabase other;
+        QVERIFY(other.hold());
+        f.w->Edit8->setText(QStringLiteral("分店"));
+        other.release();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("database is locked")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(shownCards(*f.w), QStringList{});
+        DM1->ADOQuery5->reopen();
+        QCOMPARE(shownCards(*f.w), (QStringList{"A003 ", "A001"}));
     }
 
     void deleteWritesTheRefund_data()

@@ -108,6 +108,27 @@ private slots:
         QVERIFY(!f.window->isVisible());
     }
 
+    // A daily copy that can't be made is not reported, and the prompt still offers a copy.
+    void failedDailyCopyStillOffersTheBackup()
+    {
+        MainFixture f;
+        addCard(QStringLiteral("A1"));
+        const QString backup = f.folder.file(QStringLiteral("backup"));
+        QVERIFY(QDir(backup).removeRecursively());
+        QFile inTheWay(backup);   // a file where the folder should be
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        f.script.onModal(answerPrompt("BitBtn1"));
+        f.script.file(f.folder.file(QStringLiteral("again")));
+        f.window->close();
+
+        QCOMPARE(f.script.modalCount(), 1);
+        QCOMPARE(f.script.texts(), (QStringList{ExitQuestion, QStringLiteral("备份数据成功！")}));
+        QVERIFY(fileHoldsCard(f.folder.file(QStringLiteral("again.bak")), QStringLiteral("A1")));
+        QVERIFY(QFileInfo(backup).isFile());
+        QVERIFY(f.window->isEnding());
+    }
+
     void closingTwiceOnOneDayLeavesTheSecondCopy()
     {
         MainFixture f;
@@ -308,7 +329,7 @@ private slots:
         MainFixture f;
         addCard(QStringLiteral("A1"));
         const QString saved = f.folder.file(QStringLiteral("saved.BAK"));
-        QVERIFY(maintenance::copyDatabase(DM1->db(), saved));
+        maintenance::copyDatabase(DM1->db(), saved);
         card_table::remove(DM1->db(), QStringLiteral("A1"));
         addCard(QStringLiteral("B2"));
 

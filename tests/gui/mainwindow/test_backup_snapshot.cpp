@@ -150,9 +150,9 @@ private slots:
             const QString copy = folder.file(QStringLiteral("manual%1.bak").arg(i));
             const int before = peer.purchases();
             if (i % 4 == 3)
-                QVERIFY(maintenance::makeDailyCopy(DM1->db(), Day.addDays(i)));
+                maintenance::makeDailyCopy(DM1->db(), Day.addDays(i));
             else
-                QVERIFY(maintenance::copyDatabase(DM1->db(), copy));
+                maintenance::copyDatabase(DM1->db(), copy);
             purchasesDuringCopies += peer.purchases() - before;
             const QString made = i % 4 == 3 ? maintenance::dailyCopyPath(Day.addDays(i)) : copy;
             QCOMPARE(mismatches(made), QString());
@@ -172,13 +172,13 @@ private slots:
         ProgramFolder folder;
         seed(DM1->db());
         const QString source = folder.file(QStringLiteral("source.bak"));
-        QVERIFY(maintenance::copyDatabase(DM1->db(), source));
+        maintenance::copyDatabase(DM1->db(), source);
         Register peer(DM1->db().path());
         QVERIFY(peer.ready());
         while (peer.purchases() < 5)
             std::this_thread::yield();
         QString kept;
-        QCOMPARE(maintenance::restoreFrom(DM1->db(), source, &kept), maintenance::RestoreResult::Restored);
+        maintenance::restoreFrom(DM1->db(), source, &kept);
         peer.stop();
         QCOMPARE(mismatches(kept), QString());
     }
@@ -194,17 +194,17 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("an older copy");
         }
-        QVERIFY(maintenance::copyDatabase(DM1->db(), copy));
+        maintenance::copyDatabase(DM1->db(), copy);
         Connection wrongKey;
         QVERIFY(!wrongKey.openReadOnly(copy, "not-the-key"));
         QCOMPARE(mismatches(copy), QString());
         // Refusal mid-transaction, and into a folder that doesn't exist: nothing is left.
         {
             Transaction t(DM1->db());
-            QVERIFY(!maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("mid.bak"))));
+            QVERIFY_THROWS_EXCEPTION(CopyFailed, maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("mid.bak"))));
         }
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("mid.bak"))));
-        QVERIFY(!maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("nowhere/copy.bak"))));
+        QVERIFY_THROWS_EXCEPTION(CopyFailed, maintenance::copyDatabase(DM1->db(), folder.file(QStringLiteral("nowhere/copy.bak"))));
         const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QStringLiteral("copy.bak")});
     }
@@ -218,7 +218,7 @@ private slots:
         const QString target = folder.file(QStringLiteral("full.bak"));
         {
             FileSizeLimit full(64 * 1024);
-            QVERIFY(!maintenance::copyDatabase(DM1->db(), target));
+            QVERIFY_THROWS_EXCEPTION(CopyFailed, maintenance::copyDatabase(DM1->db(), target));
             QVERIFY(!maintenance::copyFile(database, target));
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());

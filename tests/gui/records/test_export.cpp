@@ -2,6 +2,7 @@
 #include "core/export/export_table.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/export_grid.h"
+#include "gui/widgets/guard.h"
 #include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/ui_script.h"
@@ -460,7 +461,7 @@ private slots:
         grid.setQuery(&q);
         SaveDialog dialog{ExportFilterB};
         script.file(folder.file(QStringLiteral("no/such/folder/x.xls")));
-        ExportGridToFile(&grid, dialog, QStringLiteral("x"));
+        ui::guard([&] { ExportGridToFile(&grid, dialog, QStringLiteral("x")); });
         QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages()[0].title, QStringLiteral("Quenby"));
         QVERIFY(script.lastText() != QStringLiteral("导出数据成功！"));

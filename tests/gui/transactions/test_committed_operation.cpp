@@ -15,6 +15,7 @@
 #include "gui/transactions/txinzengka.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
+#include "support/held_database.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
@@ -34,27 +35,6 @@ enum class Window { NewCard, Recharge, Purchase };
 enum class Failure { DatabaseHeld, MessageFails, PrinterFails };
 
 const QString Saved = QStringLiteral("\n本次操作已经保存，请不要重复操作！");
-
-// Another program holding the database (a batch import, a backup, an exclusive
-// transaction in the sqlcipher shell) from the moment hold() is called.
-class HeldDatabase {
-public:
-    bool hold()
-    {
-        if (!other_.open(DM1->db().path(), Connection::configuredKey()))
-            return false;
-        try {
-            other_.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-        } catch (const Error &) {
-            return false;
-        }
-        return true;
-    }
-    void release() { other_.close(); }   // closing rolls its transaction back
-
-private:
-    Connection other_;
-};
 
 // A window with one operation typed in, ready for its main button.
 struct Operation {

@@ -179,6 +179,24 @@ private slots:
         QCOMPARE(businessSnapshot(), before);
     }
 
+    void failingStatementWritesNothing()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("12.5"));
+        const QString before = businessSnapshot();
+        build::failingStatements(QStringLiteral("流水"));
+        f.window->BitBtn1->click();
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("disk full")});
+        QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(f.window->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.window->Edit7->text(), QStringLiteral("30"));
+        QCOMPARE(f.window->Edit3->text(), QStringLiteral("12.5"));
+    }
+
     void keysOfTheWindow()
     {
         Fixture f;

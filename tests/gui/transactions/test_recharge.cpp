@@ -523,6 +523,23 @@ private slots:
         QCOMPARE(f.focus(), f.dialog->Edit4);
     }
 
+    // The zero balance and its ledger row go together: a failing row leaves the balance.
+    void manualClearingThatFailsWritesNothing()
+    {
+        Fixture f;
+        addCard(QStringLiteral("A1"), "45.5");
+        const QString before = businessSnapshot();
+        build::failingStatements(QStringLiteral("流水"));
+        f.dialog->Edit1->setText(QStringLiteral("A1"));
+        f.dialog->BitBtn1->click();
+        QCOMPARE(f.script.texts(), (QStringList{ClearQuestion, ClearAboveOne, QStringLiteral("disk full")}));
+        QCOMPARE(f.script.messages().last().title, QStringLiteral("Quenby"));
+        QCOMPARE(f.script.messages().last().icon, ui::Icon::Error);
+        QCOMPARE(businessSnapshot(), before);
+        QCOMPARE(f.dialog->Edit1->text(), QStringLiteral("A1"));
+        QCOMPARE(f.dialog->Edit3->text(), QStringLiteral("45.5"));
+    }
+
     void manualClearingStops_data()
     {
         QTest::addColumn<QString>("op");
