@@ -32,6 +32,19 @@ struct Seen {
     QStringList cut;           // cells wider than their column
 };
 
+// A list of one card, for the list export's save dialog.
+struct OneCardList {
+    Query q{&DM1->db()};
+    DataGrid grid;
+    OneCardList()
+    {
+        q.setSql(QStringLiteral("SELECT '卡1' AS a"));
+        q.open();
+        grid.setColumns({{QStringLiteral("a"), QStringLiteral("卡号")}});
+        grid.setQuery(&q);
+    }
+};
+
 // Waits for the list of the dialog's folder, then reads what the dialog shows.
 Seen read(QFileDialog *d, int rows)
 {
@@ -239,12 +252,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         const QStringList before = dir.entryList(QDir::Files);
-        Query q(&DM1->db());
-        q.setSql(QStringLiteral("SELECT '卡1' AS a"));
-        q.open();
-        DataGrid grid;
-        grid.setColumns({{QStringLiteral("a"), QStringLiteral("卡号")}});
-        grid.setQuery(&q);
+        OneCardList list;
         SaveDialog exportDialog{ExportFilterA};
 
         ui::setFileHandler({});
@@ -279,7 +287,7 @@ private slots:
         if (backup)
             f.window->N3->trigger();
         else
-            ExportGridToFile(&grid, exportDialog, QStringLiteral("默认名"));
+            ExportGridToFile(&list.grid, exportDialog, QStringLiteral("默认名"));
 
         const QString chosen = shown.isEmpty() ? typed : (shown == QStringList{"old.bak"} ? QStringLiteral("旧备份/manual")
                                                                                           : QStringLiteral("manual"));
@@ -327,12 +335,7 @@ private slots:
         ProgramFolder folder;
         UiScript script;
         ui::setFileHandler({});
-        Query q(&DM1->db());
-        q.setSql(QStringLiteral("SELECT '卡1' AS a"));
-        q.open();
-        DataGrid grid;
-        grid.setColumns({{QStringLiteral("a"), QStringLiteral("卡号")}});
-        grid.setQuery(&q);
+        OneCardList list;
         SaveDialog dialog{ExportFilterA};
         QString offered;
         script.onModal([&offered](QDialog *d) {
@@ -340,12 +343,12 @@ private slots:
             return choose(QString(), QStringLiteral("CSV (*.CSV)"))(d);
         });
         // Nothing typed: the dialog stays open and nothing is written.
-        ExportGridToFile(&grid, dialog, QStringLiteral("默认名"));
+        ExportGridToFile(&list.grid, dialog, QStringLiteral("默认名"));
         QCOMPARE(offered, QStringLiteral("EXCEL表格 (*.XLS)"));
         QVERIFY(script.messages().isEmpty());
 
         script.onModal(choose(folder.file(QStringLiteral("列表")), QStringLiteral("CSV (*.CSV)")));
-        ExportGridToFile(&grid, dialog, QStringLiteral("默认名"));
+        ExportGridToFile(&list.grid, dialog, QStringLiteral("默认名"));
         QCOMPARE(dialog.filterIndex, 2);
         QCOMPARE(dialog.fileName, folder.file(QStringLiteral("列表.csv")));
         QVERIFY(QFile::exists(dialog.fileName));
