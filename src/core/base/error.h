@@ -24,3 +24,15 @@ class Refusal : public Error {
 public:
     using Error::Error;
 };
+
+// The text of the exception being handled, for the operator; only inside a catch.
+inline QString currentErrorText()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());   // an Error's own text
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}

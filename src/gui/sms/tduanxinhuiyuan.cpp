@@ -1,5 +1,6 @@
 #include "gui/sms/tduanxinhuiyuan.h"
 
+#include "core/base/error.h"
 #include "core/data/data_module.h"
 #include "core/data/db_error.h"
 #include "core/settings/settings.h"
@@ -182,12 +183,8 @@ void Tduanxinhuiyuan::BitBtn1Click()
         send(r);
     } catch (const DatabaseGone &) {
         throw;   // the program ends
-    } catch (const Error &e) {
-        r.stopError = e.message();
-    } catch (const std::exception &e) {
-        r.stopError = QString::fromUtf8(e.what());
     } catch (...) {
-        r.stopError = QStringLiteral("未知错误");
+        r.stopError = currentErrorText();
     }
     r.stopped = stopAsked_;
     Outcome = r;

@@ -1,5 +1,6 @@
 #include "gui/widgets/after_commit.h"
 
+#include "core/base/error.h"
 #include "core/data/db_error.h"
 #include "gui/widgets/message_box.h"
 
@@ -10,12 +11,8 @@ void AfterCommit::run(const QString &step, const std::function<void()> &f)
     } catch (const DatabaseGone &) {
         if (!gone_)
             gone_ = std::current_exception();
-    } catch (const Error &e) {
-        note(step, e.message());
-    } catch (const std::exception &e) {
-        note(step, QString::fromUtf8(e.what()));
     } catch (...) {
-        note(step, QStringLiteral("未知错误"));
+        failures_ << step + QStringLiteral("失败：") + currentErrorText();
     }
 }
 
@@ -31,9 +28,4 @@ void AfterCommit::report(QWidget *window, const QString &successText) const
     ui::warning(window, QStringLiteral("提示"),
                 done + QStringLiteral("，但") + failures_.join(QStringLiteral("；")) +
                     QStringLiteral("\n本次操作已经保存，请不要重复操作！"));
-}
-
-void AfterCommit::note(const QString &step, const QString &reason)
-{
-    failures_ << step + QStringLiteral("失败：") + reason;
 }

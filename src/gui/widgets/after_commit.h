@@ -20,8 +20,6 @@ public:
     void report(QWidget *window, const QString &successText) const;
 
 private:
-    void note(const QString &step, const QString &reason);
-
     QStringList failures_;
     std::exception_ptr gone_;
 };

@@ -24,12 +24,8 @@ bool guard(const std::function<void()> &handler)
         return true;
     } catch (const DatabaseGone &) {
         databaseGone();
-    } catch (const Error &e) {
-        applicationError(activeWindow(), e.message());
-    } catch (const std::exception &e) {
-        applicationError(activeWindow(), QString::fromUtf8(e.what()));
     } catch (...) {
-        applicationError(activeWindow(), QStringLiteral("未知错误"));
+        applicationError(activeWindow(), currentErrorText());
     }
     return false;
 }
