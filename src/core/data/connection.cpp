@@ -81,6 +81,8 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
             giveIdentity();
     } catch (const Error &e) {
         return fail(e.message());
+    } catch (const DatabaseGone &e) {
+        return fail(e.message());
     }
     return true;
 }
@@ -130,6 +132,8 @@ void Connection::giveIdentity()
         identity_ = id;
     } catch (const Error &) {
         // A file that is busy for long stays without one; it is compared as it is.
+        rollback();
+    } catch (const DatabaseGone &) {
         rollback();
     }
 }
@@ -243,6 +247,12 @@ bool Connection::fileGone() const
     return code == SQLITE_READONLY_DBMOVED || (established_ && (code & 0xff) == SQLITE_NOTADB);
 }
 
+bool Connection::busy() const
+{
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 QString Connection::lastError() const
 {
     if (!db_)
@@ -250,6 +260,8 @@ QString Connection::lastError() const
     const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
     if (fileGone())
         throw DatabaseGone(text);
+    if (busy())
+        throw DatabaseBusy();
     return text;
 }
 
@@ -263,6 +275,8 @@ void Connection::executeScript(const QString &sql)
         sqlite3_free(err);
         if (fileGone())
             throw DatabaseGone(msg);
+        if (busy())
+            throw DatabaseBusy();
         throw DbError(msg);
     }
 }

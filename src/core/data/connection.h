@@ -65,7 +65,8 @@ public:
     // The text of the last failure. A failure that means the database file is gone
     // (replaced or moved under the open connection, or no longer readable with the key
     // that opened it) is thrown as DatabaseGone instead, so every failing statement is
-    // recognised where its error is made.
+    // recognised where its error is made. Another program holding the database for
+    // longer than the connection waits is thrown as DatabaseBusy.
     QString lastError() const;
 
     // Statements are prepared once and kept by their text: a statement run again and
@@ -83,6 +84,7 @@ private:
     quint64 readIdentity() const;
     void giveIdentity();
     bool fileGone() const;
+    bool busy() const;
 
     struct CachedStatement {
         QString sql;

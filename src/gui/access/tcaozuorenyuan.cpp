@@ -13,6 +13,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -167,6 +168,11 @@ void Tcaozuorenyuan::BitBtn2Click()
 
 void Tcaozuorenyuan::BitBtn3Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { deleteSelected(op); });
+}
+
+void Tcaozuorenyuan::deleteSelected(ui::WindowOperation &op)
+{
     if (!permissions::IsAdministrator(QStringLiteral("对不起，只有系统管理员有删除其他操作人员的权限！"), this))
         return;
     if (list_->currentRow() < 0)
@@ -181,11 +187,13 @@ void Tcaozuorenyuan::BitBtn3Click()
         return;
     try {
         operator_accounts::remove(DM1->db(), code);
-        ui::information(this, Title, QStringLiteral("删除操作人员成功！"));
     } catch (const Refusal &e) {
         ui::error(this, Title, e.message());
+        LoadOperatorList();
+        return;
     }
-    LoadOperatorList();
+    op.committed(QStringLiteral("删除操作人员成功！"), ui::WindowOperation::Ending::Shown, [this] { LoadOperatorList(); });
+    op.showDone();
 }
 
 void Tcaozuorenyuan::BitBtn4Click() { ui::closeOwnFrame(this); }

@@ -14,6 +14,9 @@ class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class Query;
+namespace ui {
+class WindowOperation;
+}
 
 // The operator list: codes and names, the rights of one operator, and the start
 // of adding, modifying and deleting operators.
@@ -55,6 +58,7 @@ public slots:
     void BitBtn4Click();
 
 private:
+    void deleteSelected(ui::WindowOperation &op);
     void subWindowActivated(QMdiSubWindow *window);
 
     Query *list_;

@@ -7,6 +7,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,11 @@ void Txinzengcaozuorenyuan::ClearForm()
 }
 
 void Txinzengcaozuorenyuan::BitBtn1Click()
+{
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { add(op); });
+}
+
+void Txinzengcaozuorenyuan::add(ui::WindowOperation &op)
 {
     operator_table::Account account;
     account.code = trimBack(Edit1);
@@ -66,9 +72,9 @@ void Txinzengcaozuorenyuan::BitBtn1Click()
         refuseCode(e.message());
         return;
     }
-    ui::information(this, Title, QStringLiteral("新增操作人员成功！"));
-    ClearForm();
-    Tcaozuorenyuan::reloadOpenLists();
+    op.committed(QStringLiteral("新增操作人员成功！"), ui::WindowOperation::Ending::NextEntry, [this] { ClearForm(); });
+    op.showDone();
+    op.step(QStringLiteral("操作人员列表刷新"), &Tcaozuorenyuan::reloadOpenLists);
 }
 
 void Txinzengcaozuorenyuan::BitBtn3Click() { ui::closeOwnFrame(this); }

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+namespace ui {
+class WindowOperation;
+}
+
 // Adds operators one after the other: code, name, password and rights, each
 // saved in one transaction; the window stays open, cleared for the next one.
 class Txinzengcaozuorenyuan : public QWidget, public OperatorForm {
@@ -15,4 +19,7 @@ public slots:
     void ClearForm();
     void BitBtn1Click();
     void BitBtn3Click();
+
+private:
+    void add(ui::WindowOperation &op);
 };

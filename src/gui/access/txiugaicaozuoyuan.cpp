@@ -6,6 +6,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,6 +90,11 @@ bool Txiugaicaozuoyuan::eventFilter(QObject *watched, QEvent *event)
 
 void Txiugaicaozuoyuan::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { save(op); });
+}
+
+void Txiugaicaozuoyuan::save(ui::WindowOperation &op)
+{
     operator_table::Account account;
     account.code = trimBack(Edit1);
     account.name = trimBack(Edit2);
@@ -117,8 +123,9 @@ void Txiugaicaozuoyuan::BitBtn1Click()
         ui::error(this, Title, e.message());
         return;
     }
-    ui::information(this, Title, QStringLiteral("修改操作人员成功！请牢记编号和密码！"));
-    accept();
+    op.committed(QStringLiteral("修改操作人员成功！请牢记编号和密码！"), ui::WindowOperation::Ending::Closed,
+                 [this] { accept(); });
+    op.showDone();
 }
 
 void Txiugaicaozuoyuan::BitBtn3Click() { close(); }

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace ui {
+class WindowOperation;
+}
+
 // Modifies one operator: name, password and rights, in one transaction. Shown
 // modally from the operator list, which sets TargetOperator first.
 class Txiugaicaozuoyuan : public QDialog, public OperatorForm {
@@ -26,6 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void save(ui::WindowOperation &op);
     void showKept(QLineEdit *field, bool kept);
 
     bool kept3_ = false;   // Edit3 stands for the stored password

@@ -7,6 +7,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -71,6 +72,11 @@ void Txiugaimima::FormShow()
 
 void Txiugaimima::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { save(op); });
+}
+
+void Txiugaimima::save(ui::WindowOperation &op)
+{
     Connection &db = DM1->db();
     if (!operator_accounts::oldPasswordMatches(db, Edit1->text(), Edit2->text())) {
         ui::error(this, ErrorTitle, QStringLiteral("旧密码不正确！"));
@@ -86,7 +92,8 @@ void Txiugaimima::BitBtn1Click()
         ui::error(this, ErrorTitle, e.message());
         return;
     }
-    ui::information(this, QStringLiteral("提示！"), QStringLiteral("修改成功！"));
+    op.committed(QStringLiteral("修改成功！"), ui::WindowOperation::Ending::Shown, {});
+    op.showDone(QStringLiteral("提示！"));
 }
 
 void Txiugaimima::BitBtn2Click() { ui::closeOwnFrame(this); }

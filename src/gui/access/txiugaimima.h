@@ -6,6 +6,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class WindowOperation;
+}
 
 // The logged-in operator changes the login password stored for them. Nothing
 // typed here is trimmed; the old password must match exactly.
@@ -30,4 +33,7 @@ public slots:
     void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
+
+private:
+    void save(ui::WindowOperation &op);
 };

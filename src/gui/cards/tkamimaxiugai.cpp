@@ -10,6 +10,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,11 @@ void Tkamimaxiugai::CheckCardNo()
 
 void Tkamimaxiugai::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { save(op); });
+}
+
+void Tkamimaxiugai::save(ui::WindowOperation &op)
+{
     const QString cardNo = text::Trim(Edit1->text());
     if (cardNo.isEmpty()) {
         ui::error(this, ErrorTitle, QStringLiteral("请将信息填写完整！"));
@@ -108,8 +114,9 @@ void Tkamimaxiugai::BitBtn1Click()
     case PasswordChange::Changed:
         break;
     }
-    ui::information(this, Title, QStringLiteral("储值卡密码修改成功！请操作人员提醒持卡人牢记密码！"));
-    clearForNextCard();
+    op.committed(QStringLiteral("储值卡密码修改成功！请操作人员提醒持卡人牢记密码！"), ui::WindowOperation::Ending::NextEntry,
+                 [this] { clearForNextCard(); });
+    op.showDone();
 }
 
 void Tkamimaxiugai::clearForNextCard()

@@ -5,6 +5,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class WindowOperation;
+}
 
 // Sets a card's new password after its old one was typed correctly.
 class Tkamimaxiugai : public QWidget {
@@ -27,6 +30,7 @@ public slots:
     void SpeedButton1Click();
 
 private:
+    void save(ui::WindowOperation &op);
     void CheckCardNo();
     void clearForNextCard();
 };

@@ -5,12 +5,12 @@
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
-#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -98,6 +98,11 @@ void Tkaxiugai::FormShow()
 
 void Tkaxiugai::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { save(op); });
+}
+
+void Tkaxiugai::save(ui::WindowOperation &op)
+{
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit9})
         e->setText(text::Trim(e->text()));
     ComboBox2->setEditText(text::Trim(ComboBox2->currentText()));
@@ -122,12 +127,9 @@ void Tkaxiugai::BitBtn1Click()
         }
         return;
     }
-    const QString done = QStringLiteral("储值卡信息修改成功！");
-    ui::information(this, Title, done);
-    AfterCommit after;
-    cards::rerunCardList(after);
-    after.report(this, done);
-    accept();
+    op.committed(QStringLiteral("储值卡信息修改成功！"), ui::WindowOperation::Ending::Closed, [this] { accept(); });
+    op.showDone();
+    op.step(cards::RerunStep, cards::rerunCardListOrThrow);
 }
 
 void Tkaxiugai::BitBtn3Click() { reject(); }

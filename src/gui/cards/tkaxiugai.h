@@ -9,6 +9,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Query;
+namespace ui {
+class WindowOperation;
+}
 
 // Changes the holder's data of one card, and if wanted its number and issue date.
 // The card file fills it from its list's current row, then shows it.
@@ -37,6 +40,9 @@ public slots:
     void FormShow();
     void BitBtn1Click();
     void BitBtn3Click();
+
+private:
+    void save(ui::WindowOperation &op);
 };
 
 extern Tkaxiugai *kaxiugai;

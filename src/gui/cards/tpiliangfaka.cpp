@@ -7,7 +7,6 @@
 #include "core/data/db_error.h"
 #include "core/ledger/batch_issue.h"
 #include "core/ledger/card_operations.h"
-#include "gui/widgets/after_commit.h"
 #include "gui/widgets/amount_filter.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/field_exit.h"
@@ -15,6 +14,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -178,6 +178,11 @@ void Tpiliangfaka::refuse(const QString &text, QWidget *focus)
 
 void Tpiliangfaka::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { issue(op); });
+}
+
+void Tpiliangfaka::issue(ui::WindowOperation &op)
+{
     for (QLineEdit *e : {Edit4, Edit5, Edit3, Edit7, Edit9, Edit10, Edit11})
         e->setText(text::Trim(e->text()));
     Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
@@ -228,18 +233,15 @@ void Tpiliangfaka::BitBtn1Click()
     } catch (const Refusal &e) {
         Edit4->clear();
         return refuse(e.message(), Edit4);
-    } catch (const DatabaseGone &) {
-        throw;   // the guard ends the program
     } catch (const Error &) {
         Edit4->clear();
-        throw;   // shown by the guard
+        throw;   // shown by the operation: nothing was issued
     }
-    const QString done = QStringLiteral("批量发卡完成！");
-    ui::success(this, done);
-    AfterCommit after;
-    cards::rerunCardList(after);
-    after.report(this, done);
-    clearFields();
-    DateTimePicker1->setDate(QDate::currentDate());
-    Edit1->setFocus();
+    op.committed(QStringLiteral("批量发卡完成！"), ui::WindowOperation::Ending::NextEntry, [this] {
+        clearFields();
+        DateTimePicker1->setDate(QDate::currentDate());
+        Edit1->setFocus();
+    });
+    op.showSuccess();
+    op.step(cards::RerunStep, cards::rerunCardListOrThrow);
 }

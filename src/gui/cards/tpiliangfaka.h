@@ -9,6 +9,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace ui {
+class WindowOperation;
+}
 
 // Issues a numbered run of cards sharing one holder's data and one first
 // recharge: a card row and a ledger row per card, one collection row for the
@@ -46,6 +49,7 @@ public slots:
     void BitBtn2Click();
 
 private:
+    void issue(ui::WindowOperation &op);
     void clearFields();
     void refuse(const QString &text, QWidget *focus);
 };

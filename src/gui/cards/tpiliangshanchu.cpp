@@ -6,13 +6,13 @@
 #include "core/data/data_module.h"
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
-#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -119,6 +119,11 @@ void Tpiliangshanchu::DBAdvListView1Click() { CountChecked(); }
 
 void Tpiliangshanchu::SpeedButton10Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { deleteTicked(op); });
+}
+
+void Tpiliangshanchu::deleteTicked(ui::WindowOperation &op)
+{
     // What goes is what the list shows ticked now, whatever the count field says.
     const QList<int> rows = DBAdvListView1->checkedRows();
     if (rows.isEmpty()) {
@@ -142,10 +147,7 @@ void Tpiliangshanchu::SpeedButton10Click()
         BitBtn1Click();   // the list shows what is there now; ticks stay on the cards still listed
         return;
     }
-    AfterCommit after;
-    cards::rerunCardList(after);
-    const QString done = QStringLiteral("批量删除成功!");
-    ui::information(this, Title, done);
-    after.report(this, done);
-    accept();
+    op.committed(QStringLiteral("批量删除成功!"), ui::WindowOperation::Ending::Closed, [this] { accept(); });
+    op.step(cards::RerunStep, cards::rerunCardListOrThrow);
+    op.showDone();
 }

@@ -8,6 +8,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class WindowOperation;
+}
 
 // Deletes the ticked cards of a searchable list (DM1->ADOQuery15) with their
 // ledger rows, booking the sum of their balances as one refund.
@@ -36,6 +39,7 @@ public slots:
     void SpeedButton10Click();
 
 private:
+    void deleteTicked(ui::WindowOperation &op);
     void CountChecked();
 };
 

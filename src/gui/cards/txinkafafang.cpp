@@ -13,6 +13,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -262,6 +263,11 @@ void Txinkafafang::N1Click()
 
 void Txinkafafang::N2Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { deleteCurrent(op); });
+}
+
+void Txinkafafang::deleteCurrent(ui::WindowOperation &op)
+{
     if (!permissions::HasPermission(PermCardEditDelete, permissions::RefuseDeleteCard, this))
         return;
     Query *q = DM1->ADOQuery5;
@@ -281,8 +287,9 @@ void Txinkafafang::N2Click()
         q->removeRow(row);
         return;
     }
-    q->removeRow(row);
-    ui::information(this, Title, QStringLiteral("储值卡删除成功！"));
+    op.committed(QStringLiteral("储值卡删除成功！"), ui::WindowOperation::Ending::Shown, {});
+    op.step(QStringLiteral("列表更新"), [q, row] { q->removeRow(row); });
+    op.showDone();
 }
 
 void Txinkafafang::N6Click() { MenuItem1Click(); }

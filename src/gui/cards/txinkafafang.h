@@ -16,6 +16,9 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QToolButton;
+namespace ui {
+class WindowOperation;
+}
 
 // The card file: every card in one grid, a search on one field, and the start of
 // every card operation. Its grid shows DM1->ADOQuery5.
@@ -84,6 +87,7 @@ public slots:
     void N4Click();
 
 private:
+    void deleteCurrent(ui::WindowOperation &op);
     void buildControls();
     void clearSearchText();
 };

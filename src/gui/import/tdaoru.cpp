@@ -9,12 +9,12 @@
 #include "core/ledger/sheet_batches.h"
 #include "core/workbook/worksheet.h"
 #include "gui/import/tgongzuobiao.h"
-#include "gui/widgets/after_commit.h"
 #include "gui/widgets/card_list.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -180,16 +180,18 @@ void Tdaoru::refuse(const QString &text) { ui::warning(this, Title, text); }
 void Tdaoru::BitBtn1Click()
 {
     // A workbook or sheet that can't be read leaves here with its text; nothing is written.
-    const auto sheet = OpenWorksheet();
-    if (!sheet)
-        return;
-    if (kind_ == Kind::NewCards)
-        importCards(*sheet);
-    else
-        rechargeCards(*sheet);
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) {
+        const auto sheet = OpenWorksheet();
+        if (!sheet)
+            return;
+        if (kind_ == Kind::NewCards)
+            importCards(op, *sheet);
+        else
+            rechargeCards(op, *sheet);
+    });
 }
 
-void Tdaoru::importCards(const worksheet::Sheet &sheet)
+void Tdaoru::importCards(ui::WindowOperation &op, const worksheet::Sheet &sheet)
 {
     const auto checked = card_sheets::newCardRows(sheet);
     const QStringList doubled = card_sheets::doubledNumbers(checked.rows);
@@ -209,15 +211,12 @@ void Tdaoru::importCards(const worksheet::Sheet &sheet)
     } catch (const Refusal &e) {
         return refuse(e.message());
     }
-    AfterCommit after;
-    cards::rerunCardList(after);
-    const QString done = QStringLiteral("从EXCEL批量导入储值卡档案成功!");
-    ui::success(this, done);
-    after.report(this, done);
-    close();
+    op.committed(QStringLiteral("从EXCEL批量导入储值卡档案成功!"), ui::WindowOperation::Ending::Closed, [this] { close(); });
+    op.step(cards::RerunStep, cards::rerunCardListOrThrow);
+    op.showSuccess();
 }
 
-void Tdaoru::rechargeCards(const worksheet::Sheet &sheet)
+void Tdaoru::rechargeCards(ui::WindowOperation &op, const worksheet::Sheet &sheet)
 {
     const auto checked = card_sheets::rechargeRows(sheet);
     const QStringList unknown = card_sheets::unknownNumbers(DM1->db(), checked.rows);
@@ -233,6 +232,6 @@ void Tdaoru::rechargeCards(const worksheet::Sheet &sheet)
     } catch (const Refusal &e) {
         return refuse(e.message());
     }
-    ui::success(this, QStringLiteral("从EXCEL批量导入充值记录成功!"));
-    close();
+    op.committed(QStringLiteral("从EXCEL批量导入充值记录成功!"), ui::WindowOperation::Ending::Closed, [this] { close(); });
+    op.showSuccess();
 }

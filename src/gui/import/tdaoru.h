@@ -11,6 +11,9 @@ class QPushButton;
 namespace worksheet {
 class Sheet;
 }
+namespace ui {
+class WindowOperation;
+}
 
 // The two worksheet imports share one window: Tdaoru issues new cards from a
 // sheet laid out like "储值卡档案.xls", Tdaoru1 recharges cards from one laid out
@@ -51,8 +54,8 @@ private:
     // The dialog's side of OpenWorksheet: the path and the sheet name from the
     // fields, then the sheet read whole. Nothing when the path is missing (said).
     std::optional<worksheet::Sheet> OpenWorksheet();
-    void importCards(const worksheet::Sheet &sheet);
-    void rechargeCards(const worksheet::Sheet &sheet);
+    void importCards(ui::WindowOperation &op, const worksheet::Sheet &sheet);
+    void rechargeCards(ui::WindowOperation &op, const worksheet::Sheet &sheet);
     void refuse(const QString &text);
 
     const Kind kind_;

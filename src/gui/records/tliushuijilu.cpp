@@ -10,6 +10,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -84,6 +85,11 @@ void Tliushuijilu::BitBtn4Click() { ExportGridToFile(DBGridEh1, SaveDialog1, Cap
 
 void Tliushuijilu::BitBtn3Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { deleteRecord(op); });
+}
+
+void Tliushuijilu::deleteRecord(ui::WindowOperation &op)
+{
     if (!permissions::IsAdministrator(RefuseDelete, this))
         return;
     Query *q = DM1->ADOQuery8;
@@ -110,19 +116,20 @@ void Tliushuijilu::BitBtn3Click()
         ui::error(this, Title, e.message());
         q->reopen();
         return;
-    } catch (const DatabaseGone &) {
-        throw;   // the guard ends the program
-    } catch (const Error &e) {
-        ui::applicationError(this, e.message());
+    } catch (const Error &) {
+        ui::applicationError(this, ui::failureText());
         q->reopen();
         return;
     }
-    // The list drops the row deleted; no query runs.
-    if (q->isActive() && row < q->rowCount() && q->value(row, QStringLiteral("rowid")).toLongLong() == loaded.rowId)
-        q->removeRow(row);
-    else
-        q->reopen();
-    ui::information(this, Title, QStringLiteral("消费记录删除成功！"));
+    // The list drops the row deleted (no query runs), then the box says so.
+    op.committed(QStringLiteral("消费记录删除成功！"), ui::WindowOperation::Ending::Shown, {});
+    op.step(QStringLiteral("列表刷新"), [&] {
+        if (q->isActive() && row < q->rowCount() && q->value(row, QStringLiteral("rowid")).toLongLong() == loaded.rowId)
+            q->removeRow(row);
+        else
+            q->reopen();
+    });
+    op.showDone();
 }
 
 void Tliushuijilu::N1Click() { BitBtn3->click(); }

@@ -4,6 +4,9 @@
 
 class QAction;
 class QMenu;
+namespace ui {
+class WindowOperation;
+}
 
 // The consumption records: the "刷卡消费" rows of 流水, narrowed by the filter bar.
 // Its grid shows DM1->ADOQuery8; the administrator deletes a purchase here, which
@@ -28,4 +31,7 @@ public slots:
     void BitBtn3Click();
     void N1Click();
     void BitBtn2Click();
+
+private:
+    void deleteRecord(ui::WindowOperation &op);
 };

@@ -6,7 +6,9 @@
 
 #include <functional>
 
-class QWidget;
+namespace ui {
+class WindowOperation;
+}
 
 // What a new card, a recharge and a purchase do once their transaction has
 // committed: the success box, the lists that show the change, the holder's
@@ -23,10 +25,6 @@ struct CommittedOperation {
     std::function<void()> refreshLists;    // the card file's list re-run (cards::RerunStep); empty: none
 };
 
-// Every step runs, and the window is cleared (clearForNext), whatever fails on
-// the way: a second press must never book the operation again. A step that failed
-// is told afterwards in a box saying the operation is saved and what failed, never
-// as a failed save. A database file gone under the connection is passed on after
-// the window is cleared.
-void AnnounceCommitted(QWidget *window, const QString &successText, const CommittedOperation &done,
-                       const ReceiptSettings &settings, const std::function<void()> &clearForNext);
+// The steps of op, committed: its success box, the lists, the message, the receipt,
+// each contained; the window's clearing follows as op's final state.
+void AnnounceCommitted(ui::WindowOperation &op, const CommittedOperation &done, const ReceiptSettings &settings);

@@ -18,6 +18,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -237,6 +238,11 @@ void Tchongzhi::SpeedButton3Click()
 
 void Tchongzhi::BitBtn4Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { recharge(op); });
+}
+
+void Tchongzhi::recharge(ui::WindowOperation &op)
+{
     const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
     const ReceiptSettings receipt = ReceiptSettings::read();
     Edit6->setText(receipt.shopName);
@@ -298,6 +304,11 @@ void Tchongzhi::BitBtn4Click()
         cardNotFound(e.message(), false);   // deleted meanwhile
         return;
     }
+    op.committed(QStringLiteral("储值卡充值成功！"), ui::WindowOperation::Ending::NextEntry, [this] {
+        DateTimePicker1->setDate(QDate::currentDate());
+        clearFields();
+        Edit1->setFocus();
+    });
     // The receipt and the message carry the balances of the recharge just committed,
     // as its transaction read and left them.
     Edit3->setText((balanceLeft - *amount).toString());
@@ -313,14 +324,15 @@ void Tchongzhi::BitBtn4Click()
     done.receipt.received = Edit5->text();
     done.receipt.balanceAfter = Edit11->text();
     done.receipt.footer = Edit10->text();
-    AnnounceCommitted(this, QStringLiteral("储值卡充值成功！"), done, receipt, [this] {
-        DateTimePicker1->setDate(QDate::currentDate());
-        clearFields();
-        Edit1->setFocus();
-    });
+    AnnounceCommitted(op, done, receipt);
 }
 
 void Tchongzhi::BitBtn1Click()
+{
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { clearBalance(op); });
+}
+
+void Tchongzhi::clearBalance(ui::WindowOperation &op)
 {
     if (!permissions::HasPermission(PermClearBalance, permissions::RefuseClearBalance, this))
         return;
@@ -348,10 +360,12 @@ void Tchongzhi::BitBtn1Click()
         cardNotFound(NoSuchCard, true);
         return;
     }
-    ui::information(this, Title, QStringLiteral("卡内余额清除成功！"));
-
-    if (const auto cleared = card_table::find(DM1->db(), cardNo))
-        showCard(*cleared);
-    else
-        cardNotFound(NoSuchCard, true);
+    // The card is shown as the clearing left it.
+    op.committed(QStringLiteral("卡内余额清除成功！"), ui::WindowOperation::Ending::Shown, [this, cardNo] {
+        if (const auto cleared = card_table::find(DM1->db(), cardNo))
+            showCard(*cleared);
+        else
+            cardNotFound(NoSuchCard, true);
+    });
+    op.showDone();
 }

@@ -8,6 +8,9 @@ class CardSearchPanel;
 namespace card_table {
 struct Card;
 }
+namespace ui {
+class WindowOperation;
+}
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -63,6 +66,8 @@ public slots:
     void TakeSearchedCard(const QString &cardNo, bool byDoubleClick);
 
 private:
+    void recharge(ui::WindowOperation &op);
+    void clearBalance(ui::WindowOperation &op);
     void clearFields(bool keepNumber = false);
     void showCard(const card_table::Card &card);
     void cardNotFound(const QString &text, bool keepNumber);

@@ -21,6 +21,8 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_keys.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -29,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 const QString Title = QStringLiteral("提示");
@@ -125,16 +126,9 @@ Txiaofei::Txiaofei(QWidget *parent) : QWidget(parent)
     keys->link(Edit11, Edit3);
     keys->link(Memo1, BitBtn1);
 
-    auto shortcut = [this](int key, QPushButton *button) {
-        auto *s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, button, [button] {
-            if (button->isEnabled())
-                button->click();
-        });
-    };
-    shortcut(Qt::Key_F2, BitBtn1);
-    shortcut(Qt::Key_Escape, SpeedButton2);
+    auto *windowKeys = new ui::WindowKeys(this);
+    windowKeys->press(Qt::Key_F2, BitBtn1);
+    windowKeys->press(Qt::Key_Escape, SpeedButton2);
     ui::onFormShow(this, [this] { FormShow(); });
 }
 
@@ -266,6 +260,11 @@ void Txiaofei::awaitNextSwipe()
 
 void Txiaofei::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { save(op); });
+}
+
+void Txiaofei::save(ui::WindowOperation &op)
+{
     const settings::Reader ini;
     const ReceiptSettings receipt = ReceiptSettings::read(ini);
     Edit6->setText(receipt.shopName);
@@ -344,6 +343,12 @@ void Txiaofei::BitBtn1Click()
         }
         return;
     }
+    op.committed(QStringLiteral("刷卡消费完成！"), ui::WindowOperation::Ending::NextEntry, [this] {
+        clearCardFields();
+        GroupBox4->Edit8->clear();
+        DateTimePicker1->setDate(QDate::currentDate());
+        Edit1->setFocus();
+    });
     // The window, the message and the receipt show the balances of the purchase just
     // committed, as its transaction read and left them.
     Edit7->setText((balanceLeft + *amount).toString());
@@ -358,10 +363,5 @@ void Txiaofei::BitBtn1Click()
     done.receipt.amount = Edit3->text();
     done.receipt.balanceAfter = Edit2->text();
     done.receipt.footer = Edit10->text();
-    AnnounceCommitted(this, QStringLiteral("刷卡消费完成！"), done, receipt, [this] {
-        clearCardFields();
-        GroupBox4->Edit8->clear();
-        DateTimePicker1->setDate(QDate::currentDate());
-        Edit1->setFocus();
-    });
+    AnnounceCommitted(op, done, receipt);
 }

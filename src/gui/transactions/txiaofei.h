@@ -12,6 +12,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class CardSearchPanel;
+namespace ui {
+class WindowOperation;
+}
 
 // The consumption window: a card is swiped or typed, the purchase is charged
 // against its balance in one transaction, then the message and the receipt follow.
@@ -53,6 +56,7 @@ public slots:
     void TakeSearchedCard(const QString &cardNo);
 
 private:
+    void save(ui::WindowOperation &op);
     void clearCardFields();
     void showRemainingBalance();
     std::optional<QString> enteredPassword();

@@ -17,6 +17,7 @@
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/window_operation.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -172,6 +173,11 @@ void Txinzengka::BitBtn2Click() { close(); }
 
 void Txinzengka::BitBtn1Click()
 {
+    ui::WindowOperation::run(this, [this](ui::WindowOperation &op) { issue(op); });
+}
+
+void Txinzengka::issue(ui::WindowOperation &op)
+{
     const sms_settings_table::SmsSettings sms = sms_settings_table::read(DM1->db());
     const ReceiptSettings receipt = ReceiptSettings::read();
     Edit7->setText(receipt.shopName);
@@ -226,6 +232,13 @@ void Txinzengka::BitBtn1Click()
         Edit1->clear();
         return;
     }
+    // Unit, sex and date stay for the next card.
+    op.committed(QStringLiteral("新增储值卡成功！"), ui::WindowOperation::Ending::NextEntry, [this] {
+        for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})
+            e->clear();
+        Memo1->clear();
+        Edit1->setFocus();
+    });
     CommittedOperation done{ReceiptKind::NewCard, {}, *firstRecharge, sms.sendOnRecharge, sms,
                             &cards::rerunCardListOrThrow};
     done.receipt.shopName = Edit7->text();
@@ -236,11 +249,5 @@ void Txinzengka::BitBtn1Click()
     done.receipt.amount = Edit3->text();
     done.receipt.received = Edit4->text();
     done.receipt.footer = Edit10->text();
-    // Unit, sex and date stay for the next card.
-    AnnounceCommitted(this, QStringLiteral("新增储值卡成功！"), done, receipt, [this] {
-        for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit9})
-            e->clear();
-        Memo1->clear();
-        Edit1->setFocus();
-    });
+    AnnounceCommitted(op, done, receipt);
 }

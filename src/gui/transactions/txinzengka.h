@@ -9,6 +9,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace ui {
+class WindowOperation;
+}
 
 // Issues one card: card row, collection row and ledger row in one transaction,
 // then the message and the receipt; the dialog stays open for the next card.
@@ -44,6 +47,8 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 
+private:
+    void issue(ui::WindowOperation &op);
 };
 
 extern Txinzengka *xinzengka;

@@ -2,7 +2,6 @@
 
 #include "core/data/data_module.h"
 #include "core/data/query.h"
-#include "gui/widgets/after_commit.h"
 
 namespace cards {
 
@@ -13,7 +12,5 @@ void rerunCardListOrThrow()
         return;   // the card file hasn't run its list yet
     q->reopen();
 }
-
-void rerunCardList(AfterCommit &after) { after.run(RerunStep, &rerunCardListOrThrow); }
 
 } // namespace cards

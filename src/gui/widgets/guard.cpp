@@ -17,6 +17,17 @@ void databaseGone()
 }
 } // namespace
 
+QString failureText()
+{
+    try {
+        throw;
+    } catch (const DatabaseBusy &) {
+        return BusyNothingDoneText;
+    } catch (...) {
+        return currentErrorText();
+    }
+}
+
 bool guard(const std::function<void()> &handler)
 {
     try {
@@ -25,9 +36,19 @@ bool guard(const std::function<void()> &handler)
     } catch (const DatabaseGone &) {
         databaseGone();
     } catch (...) {
-        applicationError(activeWindow(), currentErrorText());
+        applicationError(activeWindow(), failureText());
     }
     return false;
+}
+
+void swallowErrors(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DatabaseGone &) {
+        throw;
+    } catch (...) {
+    }
 }
 
 } // namespace ui

@@ -15,6 +15,14 @@ namespace ui {
 // Runs handler; gives false when an error left it (already shown).
 bool guard(const std::function<void()> &handler);
 
+// The text the operator reads for the error being handled (only inside a catch): its
+// own, and for a busy database that nothing was done.
+QString failureText();
+
+// Runs f and drops every error it raises (steps whose failures the program keeps to
+// itself), except a database gone, which still ends the program.
+void swallowErrors(const std::function<void()> &f);
+
 // connect() whose slot runs through guard(). The slot may take the signal's
 // arguments or fewer.
 template <class Receiver, class Slot, class... Args>

@@ -11,17 +11,18 @@
 namespace ui {
 namespace {
 int activeBlocks = 0;
+int keepers = 0;   // operations running: their ends decide what becomes of the held keys
 QList<std::shared_ptr<QEvent>> &heldKeys()
 {
     static QList<std::shared_ptr<QEvent>> keys;
     return keys;
 }
 
-// Types the held keys once no call is waiting any more: a flush that runs inside
-// a later call's wait leaves them for that call's end.
+// Types the held keys once no call waits and no operation runs any more: a flush
+// that comes during a later wait or operation leaves them to its end.
 void flushHeldKeys()
 {
-    if (activeBlocks > 0 || heldKeys().isEmpty())
+    if (activeBlocks > 0 || keepers > 0 || heldKeys().isEmpty())
         return;
     const auto keys = std::exchange(heldKeys(), {});
     for (const auto &key : keys) {
@@ -65,6 +66,18 @@ InputPass::~InputPass()
     passPressed = false;
 }
 
+HeldKeys::HeldKeys() { ++keepers; }
+
+HeldKeys::~HeldKeys()
+{
+    if (--keepers > 0 || activeBlocks > 0)
+        return;
+    if (!typeAtEnd_)
+        heldKeys().clear();
+    else if (!heldKeys().isEmpty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &flushHeldKeys, Qt::QueuedConnection);
+}
+
 UserInputBlock::UserInputBlock()
 {
     ++activeBlocks;
@@ -79,12 +92,20 @@ UserInputBlock::~UserInputBlock()
     if (!app)
         return;
     app->removeEventFilter(this);
-    if (activeBlocks == 0 && !heldKeys().isEmpty())
-        QMetaObject::invokeMethod(app, &flushHeldKeys, Qt::QueuedConnection);
+    // A wait of its own: nothing typed during it reaches a field.
+    if (activeBlocks == 0 && keepers == 0)
+        heldKeys().clear();
 }
 
 bool UserInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key that would fire a shortcut (a window's F2 or Esc) is asked first whether
+    // the focus takes it itself: taking it here makes it an ordinary key press, which
+    // is held below like every other.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     if (!event->spontaneous())
         return false;
     switch (event->type()) {
@@ -100,7 +121,6 @@ bool UserInputBlock::eventFilter(QObject *watched, QEvent *event)
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:

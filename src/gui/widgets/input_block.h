@@ -10,9 +10,10 @@ namespace ui {
 
 // While it lives, the program's windows take no clicks (nor the close box), so a
 // synchronous gateway call can't be interrupted by a second command. Keys typed
-// meanwhile (a card reader's next number and its Enter) are held and typed, in
-// order, into whatever has the focus once the handler that made the call is done.
-// Windows still repaint; timers and network events still run.
+// meanwhile, a window's own keys (F2, Esc) among them, are held: inside an operation
+// of a window (HeldKeys) they wait for its end; a wait of its own drops them, so that
+// nothing typed during it changes a field. Windows still repaint; timers and network
+// events still run.
 class UserInputBlock : public QObject, public sms::WaitScope {
 public:
     UserInputBlock();
@@ -20,6 +21,24 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// While it lives (an operation of a window runs), the keys held during its waits wait
+// for its end: typed, in order, into whatever has the focus then when the window is
+// ready for the next entry (a card reader's next number and its Enter land in the
+// cleared number field), else dropped. Never typed into a dialog of the operation.
+class HeldKeys {
+public:
+    HeldKeys();
+    ~HeldKeys();
+    HeldKeys(const HeldKeys &) = delete;
+    HeldKeys &operator=(const HeldKeys &) = delete;
+
+    // The window is ready for the next entry: the held keys go to it.
+    void typeAtEnd() { typeAtEnd_ = true; }
+
+private:
+    bool typeAtEnd_ = false;
 };
 
 // While it lives, mouse clicks on one button get through every UserInputBlock:

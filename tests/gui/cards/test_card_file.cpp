@@ -2,6 +2,7 @@
 #include "core/base/text.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
+#include "core/data/db_error.h"
 #include "core/data/ledger_table.h"
 #include "core/data/operator_table.h"
 #include "gui/cards/txinkafafang.h"
@@ -217,8 +218,7 @@ private slots:
         QCOMPARE(shownCards(*f.w), QStringList{"A002"});
     }
 
-    // A search the database refuses (another program holds it) shows the database's text
-    // in the plain box and leaves the list empty; the last good search stays the one the
+    // A search the database refuses (another program holds it) says so in the plain box and leaves the list empty; the last good search stays the one the
     // card writers' re-runs list.
     void searchTheDatabaseRefusesIsShownAndTheLastSearchStays()
     {
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(other.hold());
         f.w->Edit8->setText(QStringLiteral("分店"));
         other.release();
-        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("database is locked")});
+        QCOMPARE(f.script.texts(), QStringList{BusyNothingDoneText});
         QCOMPARE(f.script.messages()[0].title, QStringLiteral("Quenby"));
         QCOMPARE(f.script.messages()[0].icon, ui::Icon::Error);
         QCOMPARE(shownCards(*f.w), QStringList{});

@@ -105,7 +105,7 @@ public:
                     ++purchases_;
                     // A short pause, as between two customers, lets a reader in.
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                } catch (const std::exception &) {
+                } catch (...) {
                     ++failures_;   // the file was replaced under it: nothing more to do
                     return;
                 }

@@ -651,7 +651,7 @@ private slots:
         QCOMPARE(f.script.messages().size(), 2);   // no second report of the same error
         const Box box = lastBox(f.script);
         QCOMPARE(box.icon, ui::Icon::Error);
-        QCOMPARE(box.text, lines({"发送中断：database is locked", "短信网关已回答：0 个号码（回答的内容未核对）",
+        QCOMPARE(box.text, lines({"发送中断：数据库正被其他程序使用", "短信网关已回答：0 个号码（回答的内容未核对）",
                                   "未发送：150 个号码", "跳过无效号码：1 个"}));
         checkUsableAfterRun(f.window);
     }

@@ -260,7 +260,9 @@ private slots:
         QVERIFY(duanxin->isVisible());
     }
 
-    void keysAreHeldWhileWaiting()
+    // Typing during the balance query changes no field: the keys are dropped, and
+    // typing works again once the answer is in.
+    void keysTypedWhileWaitingAreDropped()
     {
         FakeGateway gateway;
         open();
@@ -268,13 +270,15 @@ private slots:
         duanxin->Edit7->setFocus();
         duanxin->Edit7->setText(QStringLiteral("acc"));
         gateway.setDelayMs(300);
-        QTimer::singleShot(100, duanxin, [] { QTest::keyClicks(duanxin->Edit7, QStringLiteral("xy")); });
+        duanxin->Edit7->selectAll();
+        QTimer::singleShot(100, duanxin, [] { QTest::keyClicks(duanxin->Edit7, QStringLiteral(" x")); });
         duanxin->Button2Click();
-        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));   // nothing typed into the call
-        QCoreApplication::processEvents();                        // then the held keys arrive
-        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("accxy"));
-        QTest::keyClicks(duanxin->Edit7, QStringLiteral("z"));    // typing works again
-        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("accxyz"));
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));
+        QCoreApplication::processEvents();
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("acc"));
+        duanxin->Edit7->end(false);
+        QTest::keyClicks(duanxin->Edit7, QStringLiteral("z"));
+        QCOMPARE(duanxin->Edit7->text(), QStringLiteral("accz"));
     }
 
     void onlyTheAdministratorOpensIt()

@@ -13,6 +13,7 @@
 #include "gui/transactions/tchongzhi.h"
 #include "gui/transactions/txiaofei.h"
 #include "gui/transactions/txinzengka.h"
+#include "gui/widgets/window_operation.h"
 #include "support/builders.h"
 #include "support/fake_gateway.h"
 #include "support/held_database.h"
@@ -73,7 +74,7 @@ private slots:
 
         QTest::newRow("new card, database held")
             << Window::NewCard << Failure::DatabaseHeld
-            << QStringLiteral("新增储值卡成功，但卡片列表刷新失败：database is locked");
+            << QStringLiteral("新增储值卡成功，但卡片列表刷新失败：数据库正被其他程序使用");
         QTest::newRow("recharge, database held") << Window::Recharge << Failure::DatabaseHeld << QString();
         QTest::newRow("purchase, database held") << Window::Purchase << Failure::DatabaseHeld << QString();
         QTest::newRow("new card, message fails")
@@ -216,12 +217,17 @@ private slots:
         bool cleared = false;
         bool passedOn = false;
         try {
-            AnnounceCommitted(&window, QStringLiteral("新增储值卡成功！"), done, ReceiptSettings{}, [&] { cleared = true; });
+            ui::WindowOperation::run(&window, [&](ui::WindowOperation &op) {
+                op.committed(QStringLiteral("新增储值卡成功！"), ui::WindowOperation::Ending::NextEntry,
+                             [&] { cleared = true; });
+                AnnounceCommitted(op, done, ReceiptSettings{});
+            });
         } catch (const DatabaseGone &) {
             passedOn = true;
         }
         QVERIFY(passedOn);
         QVERIFY(cleared);
+        QVERIFY(!ui::WindowOperation::running(&window));
         QCOMPARE(script.texts(), QStringList{QStringLiteral("新增储值卡成功！")});
     }
 };

@@ -124,7 +124,7 @@ private slots:
         const QStringList imported = {QStringLiteral("1001/张三"), QStringLiteral("A-002/ 李四 "), QStringLiteral("A1/张三"),
                                       QStringLiteral("A2/王五"), QStringLiteral("vip0003/")};
         const QStringList deleted = {QStringLiteral("A1/张三")};
-        const QString failed = QStringLiteral("，但卡片列表刷新失败：database is locked");
+        const QString failed = QStringLiteral("，但卡片列表刷新失败：数据库正被其他程序使用");
         for (bool held : {true, false}) {
             const char *how = held ? "held" : "free";
             QTest::addRow("modify, %s", how) << Writer::Modify << held << QStringLiteral("储值卡信息修改成功！")
