@@ -18,16 +18,20 @@ QList<std::shared_ptr<QEvent>> &heldKeys()
     return keys;
 }
 
-// Types the held keys once no call waits and no operation runs any more: a flush
-// that comes during a later wait or operation leaves them to its end.
-void flushHeldKeys()
+// Types the held keys into window's focused control once no call waits and no
+// operation runs any more: a flush that comes during a later wait or operation leaves
+// them to its end. The window's own control, not whatever is active: a dialog of the
+// operation may have taken the activation with it, which the desktop gives back later.
+void flushHeldKeys(const QPointer<QWidget> &window)
 {
     if (activeBlocks > 0 || keepers > 0 || heldKeys().isEmpty())
         return;
     const auto keys = std::exchange(heldKeys(), {});
     for (const auto &key : keys) {
-        if (QObject *target = QGuiApplication::focusObject())
-            QCoreApplication::sendEvent(target, key.get());
+        if (!window || !window->isVisible())
+            return;   // closed by a key before
+        QWidget *target = window->focusWidget();
+        QCoreApplication::sendEvent(target ? target : window.data(), key.get());
     }
 }
 QPointer<QWidget> passButton;
@@ -72,10 +76,11 @@ HeldKeys::~HeldKeys()
 {
     if (--keepers > 0 || activeBlocks > 0)
         return;
-    if (!typeAtEnd_)
+    if (!typeInto_)
         heldKeys().clear();
     else if (!heldKeys().isEmpty())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &flushHeldKeys, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [window = typeInto_] { flushHeldKeys(window); }, Qt::QueuedConnection);
 }
 
 UserInputBlock::UserInputBlock()

@@ -24,7 +24,7 @@ protected:
 };
 
 // While it lives (an operation of a window runs), the keys held during its waits wait
-// for its end: typed, in order, into whatever has the focus then when the window is
+// for its end: typed, in order, into the window's focused control when the window is
 // ready for the next entry (a card reader's next number and its Enter land in the
 // cleared number field), else dropped. Never typed into a dialog of the operation.
 class HeldKeys {
@@ -34,11 +34,11 @@ public:
     HeldKeys(const HeldKeys &) = delete;
     HeldKeys &operator=(const HeldKeys &) = delete;
 
-    // The window is ready for the next entry: the held keys go to it.
-    void typeAtEnd() { typeAtEnd_ = true; }
+    // window is ready for the next entry: the held keys go to it.
+    void typeAtEnd(QWidget *window) { typeInto_ = window; }
 
 private:
-    bool typeAtEnd_ = false;
+    QPointer<QWidget> typeInto_;
 };
 
 // While it lives, mouse clicks on one button get through every UserInputBlock:

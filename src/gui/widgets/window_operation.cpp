@@ -118,7 +118,7 @@ void WindowOperation::end()
     if (gone_)
         std::rethrow_exception(gone_);
     if (ending_ == Ending::NextEntry)
-        keys_.typeAtEnd();
+        keys_.typeAtEnd(window_);
     if (failures_.isEmpty())
         return;
     QString done = successText_;

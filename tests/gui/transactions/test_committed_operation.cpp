@@ -19,6 +19,7 @@
 #include "support/held_database.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
+#include "support/typed_operation.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
 
@@ -31,32 +32,11 @@
 
 namespace {
 
-enum class Window { NewCard, Recharge, Purchase };
 // What goes wrong once the operation has committed.
 enum class Failure { DatabaseHeld, MessageFails, PrinterFails };
+using Window = OperationWindow;
 
 const QString Saved = QStringLiteral("\n本次操作已经保存，请不要重复操作！");
-
-// A window with one operation typed in, ready for its main button.
-struct Operation {
-    QWidget *window = nullptr;
-    QPushButton *button = nullptr;
-    QLineEdit *cardNumber = nullptr;
-    QLineEdit *amount = nullptr;
-    QString cardNo;
-    QString successText;
-    QString emptyWindowText;   // the main button pressed on the cleared window
-    Money balanceAfter;
-};
-
-QList<QVariantMap> ledgerOf(const QString &cardNo)
-{
-    QList<QVariantMap> rows;
-    for (const QVariantMap &r : tableRows(QStringLiteral("流水")))
-        if (r.value(QStringLiteral("卡号")).toString() == cardNo)
-            rows << r;
-    return rows;
-}
 
 } // namespace
 
@@ -116,49 +96,10 @@ private slots:
         if (failure == Failure::PrinterFails)   // until pdfs ends
             receipts::setPrinterFactory([]() -> std::unique_ptr<QPrinter> { throw std::runtime_error("no printer"); });
 
-        // What the windows read again after a commit: the card file's list, the
-        // search list of the recharge and the purchase.
-        std::unique_ptr<Txinkafafang> cardFile;
-        std::unique_ptr<Txiaofei> purchase;
-        Operation op;
-        if (window == Window::NewCard) {
-            cardFile = std::make_unique<Txinkafafang>();
-            cardFile->show();
+        // The new card's window shows the card file's list, which is read again after a commit.
+        TypedOperation op(window);
+        if (window == Window::NewCard)
             QVERIFY(!DM1->ADOQuery5->sql().isEmpty());
-            Txinzengka *d = xinzengka;
-            ProgramRun::showActive(d);
-            d->Edit1->setText(QStringLiteral("N1"));
-            QTest::keyClick(d->Edit1, Qt::Key_Return);
-            d->Edit2->setText(QStringLiteral("李四"));
-            d->Edit9->setText(QStringLiteral("13900000000"));
-            d->Edit3->setText(QStringLiteral("100"));
-            d->Edit4->setText(QStringLiteral("100"));
-            op = {d, d->BitBtn1, d->Edit1, d->Edit3, QStringLiteral("N1"), QStringLiteral("新增储值卡成功！"),
-                  QStringLiteral("请填写卡号！"), build::money("100")};
-        } else {
-            build::card({.no = QStringLiteral("A001"), .balance = "140", .phone = QStringLiteral("13800000000")});
-            if (window == Window::Recharge) {
-                Tchongzhi *d = chongzhi;
-                ProgramRun::showActive(d);
-                d->GroupBox4->Edit8->setText(QStringLiteral("A"));
-                d->Edit1->setText(QStringLiteral("A001"));
-                QTest::keyClick(d->Edit1, Qt::Key_Return);
-                d->Edit4->setText(QStringLiteral("5"));
-                d->Edit5->setText(QStringLiteral("5"));
-                op = {d, d->BitBtn4, d->Edit1, d->Edit4, QStringLiteral("A001"), QStringLiteral("储值卡充值成功！"),
-                      QStringLiteral("请刷卡或者输入储值卡卡号后回车！"), build::money("145")};
-            } else {
-                purchase = std::make_unique<Txiaofei>();
-                Txiaofei *d = purchase.get();
-                ProgramRun::showActive(d);
-                d->GroupBox4->Edit8->setText(QStringLiteral("A"));
-                d->Edit1->setText(QStringLiteral("A001"));
-                QTest::keyClick(d->Edit1, Qt::Key_Return);
-                d->Edit3->setText(QStringLiteral("5"));
-                op = {d, d->BitBtn1, d->Edit1, d->Edit3, QStringLiteral("A001"), QStringLiteral("刷卡消费完成！"),
-                      QStringLiteral("请先刷卡或输入卡号回车！"), build::money("135")};
-            }
-        }
         QCOMPARE(op.cardNumber->text(), op.cardNo);
         QVERIFY(!op.amount->text().isEmpty());
         QVERIFY(run.script.messages().isEmpty());
@@ -185,8 +126,8 @@ private slots:
         }
         QVERIFY(op.cardNumber->text().isEmpty());
         QVERIFY(op.amount->text().isEmpty());
-        QCOMPARE(card_table::find(DM1->db(), op.cardNo)->balance, op.balanceAfter);
-        QCOMPARE(ledgerOf(op.cardNo).size(), 1);
+        QCOMPARE(op.balance(), op.balanceAfter);
+        QCOMPARE(op.bookings(), 1);
         QCOMPARE(pdfs.files().size(), failure == Failure::PrinterFails ? 0 : 1);
         if (failure == Failure::MessageFails) {
             QVERIFY(sent.isEmpty());
@@ -202,8 +143,8 @@ private slots:
         run.script.clear();
         op.button->click();
         QCOMPARE(run.script.texts(), QStringList{op.emptyWindowText});
-        QCOMPARE(card_table::find(DM1->db(), op.cardNo)->balance, op.balanceAfter);
-        QCOMPARE(ledgerOf(op.cardNo).size(), 1);
+        QCOMPARE(op.balance(), op.balanceAfter);
+        QCOMPARE(op.bookings(), 1);
     }
 
     // A database file replaced under the connection ends the program, as everywhere;
