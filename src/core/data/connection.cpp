@@ -2,15 +2,14 @@
 
 #include "config.h"
 #include "core/base/leftover_files.h"
+#include "core/base/replacing_file.h"
 #include "core/data/db_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
 #include <sqlite3.h>
 
 Connection::Connection(QObject *parent) : QObject(parent) {}
@@ -163,7 +162,7 @@ void Connection::close()
     established_ = false;
 }
 
-void Connection::backupTo(const QString &target) const
+void Connection::backupTo(const QString &target, const QString &spare) const
 {
     if (!db_)
         throw CopyFailed(QStringLiteral("not connected"));
@@ -174,15 +173,15 @@ void Connection::backupTo(const QString &target) const
     checkSameDatabase();
 
     const QFileInfo info(target);
-    // What copies cut short left (the program killed while one ran): the temporary copy
-    // named below, and the journal SQLite keeps beside it. Every copy is a ".bak" file.
-    leftover_files::remove(info.absolutePath(), QStringLiteral("\\..+\\.bak"), QStringLiteral("(-journal)?"));
+    // What copies cut short left (the program killed while one ran): the hidden
+    // temporary copy made below, for whatever name it was for, and the journal SQLite
+    // keeps beside it.
+    leftover_files::remove(info.absolutePath(), QStringLiteral("\\..+"), QStringLiteral("(?:-journal)?"), spare);
     // A unique name beside the target, so the rename stays on one file system.
     QString temp;
     {
-        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
+        QFile reserve;
+        if (!leftover_files::createBeside(target, QStringLiteral("."), reserve, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw CopyFailed(reserve.errorString());
         temp = reserve.fileName();
     }
@@ -229,12 +228,8 @@ void Connection::backupTo(const QString &target) const
     if (rc != SQLITE_OK)
         discard(why.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : why);
 
-    // rename replaces an existing target in one step.
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                            std::filesystem::path(info.absoluteFilePath().toStdU16String()), ec);
-    if (ec)
-        discard(QString::fromStdString(ec.message()));
+    if (!renameOver(temp, info.absoluteFilePath(), &why))
+        discard(why);
 }
 
 bool Connection::fileGone() const

@@ -44,9 +44,10 @@ public:
     // can't be written; DatabaseGone when the file was replaced or moved under the
     // connection, or is another database.
     // Leftovers of earlier copies cut short (the program killed meanwhile) in the
-    // target's folder are removed first: only names of the program's own temporary
-    // copies, ".<name>.bak.XXXXXX" and its "-journal".
-    void backupTo(const QString &target) const;
+    // target's folder are removed first: only the program's own temporary copies, named
+    // "." + name + leftover_files::Mark + six letters, and their "-journal"; never spare
+    // (a file the operator chose).
+    void backupTo(const QString &target, const QString &spare = {}) const;
 
     // The database's identity: a random number in the file's header, given at the first
     // read-write connection to a file that has none. The shipped file has none, so every

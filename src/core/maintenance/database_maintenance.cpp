@@ -2,7 +2,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/base/dates.h"
-#include "core/base/leftover_files.h"
+#include "core/base/replacing_file.h"
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
 #include "core/data/db_error.h"
@@ -15,31 +15,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace maintenance {
 
 namespace {
-// Writes source whole into out, not yet put in place; false when it couldn't.
-bool writeWhole(const QString &source, QSaveFile &out)
+// Writes source whole into out, not yet put in place; false when it couldn't. What
+// earlier writes to out's file cut short left goes first, except spare.
+bool writeWhole(const QString &source, ReplacingFile &out, const QString &spare = {})
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    // Unbuffered, so a write cut short (a full disk) shows in its count: a buffered
-    // QSaveFile would commit the part that was written.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!out.open(spare))
         return false;
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
+        if (!out.write(chunk))
             return false;
-        }
     }
     if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+        out.cancel();
         return false;
     }
     return true;
@@ -48,7 +44,7 @@ bool writeWhole(const QString &source, QSaveFile &out)
 
 bool copyFile(const QString &source, const QString &target)
 {
-    QSaveFile out(target);
+    ReplacingFile out(target);
     return writeWhole(source, out) && out.commit();
 }
 
@@ -97,9 +93,9 @@ void restoreFrom(Connection &c, const QString &source, QString *keptCopy,
     // nothing is held, too: closing a file of the database (a restore from the database
     // itself) would drop every lock this process holds on it.
     const QString database = c.path();
-    leftover_files::removeSaveFileLeftovers(database);
-    QSaveFile restored(database);
-    if (!writeWhole(source, restored))
+    // The chosen file stays, even when named like what a restore cut short leaves.
+    ReplacingFile restored(database);
+    if (!writeWhole(source, restored, source))
         throw CopyFailed(QStringLiteral("cannot copy %1 beside the database").arg(source));
     // SQLite's online backup doesn't read through a connection with a write transaction
     // open: a second connection reads the copy kept, opened before the hold for the same
@@ -126,7 +122,7 @@ void restoreFrom(Connection &c, const QString &source, QString *keptCopy,
     const QString kept = app_paths::backupDir() +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                          QStringLiteral("-恢复前.bak");
-    reader.backupTo(kept);
+    reader.backupTo(kept, source);
     step(RestoreStep::DatabaseKept);
     if (!restored.commit()) {
         QFile::remove(kept);

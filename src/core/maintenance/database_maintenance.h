@@ -13,7 +13,8 @@ class Connection;
 // never leaves a half file under the final name.
 namespace maintenance {
 
-// Copies any file to target through a temporary name; replaces target.
+// Copies any file to target through a temporary name; replaces target. What earlier
+// copies to target cut short left beside it goes first.
 bool copyFile(const QString &source, const QString &target);
 // A consistent copy of the connection's database at target. Throws CopyFailed while a
 // transaction is open or when the copy can't be written; DatabaseGone when the file was
@@ -39,10 +40,10 @@ enum class RestoreStep {
 // the replaced file is kept in the backup folder. From that copy until source is in
 // place every other writer is held off, so what another connection commits meanwhile
 // is in the copy or refused. What a restore cut short left beside the database goes
-// first. Once restored, the connection is closed (the program ends). Throws CopyFailed
-// when nothing changed and the connection stays open: source isn't a database of the
-// program or can't be read, the database can't be written, or another writer keeps it
-// busy longer than the connection waits; DatabaseGone when the connection's file was
+// first; source itself stays, whatever its name. Once restored, the connection is
+// closed (the program ends). Throws CopyFailed when nothing changed and the connection
+// stays open: source isn't a database of the program or can't be read, the database
+// can't be written, or another writer keeps it busy longer than the connection waits; DatabaseGone when the connection's file was
 // replaced or moved meanwhile. reached is told each step.
 void restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,
                  const std::function<void(RestoreStep)> &reached = {});

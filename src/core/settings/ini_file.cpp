@@ -1,10 +1,9 @@
 #include "core/settings/ini_file.h"
 
-#include "core/base/leftover_files.h"
+#include "core/base/replacing_file.h"
 #include "core/base/text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 QString keyOf(const QString &line)
@@ -135,16 +134,8 @@ bool IniFile::save()
     if (!bytes)
         return false;
     // The whole file goes to a temporary name and replaces the old one only when
-    // written completely: a failure or a crash leaves the old file. Unbuffered, so a
-    // write cut short (a full disk) shows in its count: a buffered QSaveFile would
-    // commit the part that was written. What a save cut short left beside the file goes first.
-    leftover_files::removeSaveFileLeftovers(path_);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(*bytes) != bytes->size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // written completely: a failure or a crash leaves the old file. What a save cut
+    // short left beside the file goes first.
+    ReplacingFile f(path_);
+    return f.open() && f.write(*bytes) && f.commit();
 }

@@ -1,3 +1,4 @@
+#include "core/base/leftover_files.h"
 #include "core/base/money.h"
 #include "core/data/card_table.h"
 #include "core/data/connection.h"
@@ -7,6 +8,7 @@
 #include "core/data/query.h"
 #include "core/ledger/card_operations.h"
 #include "core/maintenance/database_maintenance.h"
+#include "support/files_beside.h"
 #include "support/program_folder.h"
 
 #include <QDir>
@@ -328,31 +330,45 @@ private slots:
     }
 
     // A restore cut short (the program killed before the rename) left the chosen file's
-    // copy beside the database; the next restore removes such leftovers, and nothing else.
+    // copy beside the database, and a copy kept cut short left its hidden copy in the
+    // backup folder: the next restore removes those, and none of the shop's files named
+    // alike. The file chosen stays, whatever its name, also when it is named exactly as
+    // a leftover: it is read, and kept.
+    void restoreRemovesLeftoversOfRestoresCutShort_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        const QString mark = QLatin1String(leftover_files::Mark);
+        QTest::newRow("a copy elsewhere") << "source.bak";
+        QTest::newRow("named like a copy kept by hand") << "database/database.mdb.backup";
+        QTest::newRow("named as a restore's leftover") << QStringLiteral("database/database.mdb") + mark + QStringLiteral("ChOsEn");
+        QTest::newRow("named as a hidden copy's leftover") << QStringLiteral("backup/.old.bak") + mark + QStringLiteral("ChOsEn");
+    }
     void restoreRemovesLeftoversOfRestoresCutShort()
     {
+        QFETCH(QString, chosen);
         ProgramFolder folder;
         const QString source = cardAndBackup(folder);
         QVERIFY(!source.isEmpty());
-        QDir dir(folder.file(QStringLiteral("database")));
-        const QStringList leftovers = {QStringLiteral("database.mdb.AbCdEf"), QStringLiteral("database.mdb.zzzzzz")};
-        const QStringList lookAlikes = {QStringLiteral("database.mdb.AbCdE"),   QStringLiteral("database.mdb.AbCdEfG"),
-                                        QStringLiteral("database.mdb.AbCdE1"),  QStringLiteral("database.mdb.AbCdEf.1"),
-                                        QStringLiteral("xdatabase.mdb.AbCdEf"), QStringLiteral(".database.mdb.AbCdEf"),
-                                        QStringLiteral("database.mdbXAbCdEf"),  QStringLiteral("database.MDB.AbCdEf")};
-        for (const QString &name : leftovers + lookAlikes) {
-            QFile f(dir.filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(name.toUtf8());
+        const QString database = DM1->db().path();
+        FilesBeside beside(folder.file(QStringLiteral("database")));
+        FilesBeside backup(folder.file(QStringLiteral("backup")));
+        if (chosen != QLatin1String("source.bak")) {
+            QVERIFY(QFile::rename(source, folder.file(chosen)));
+            QVERIFY((chosen.startsWith(QLatin1String("backup/")) ? backup : beside).keep(QFileInfo(chosen).fileName()));
         }
-        QVERIFY(dir.mkdir(QStringLiteral("database.mdb.ZzZzZz")));
-        maintenance::restoreFrom(DM1->db(), source);
-        QStringList expected = lookAlikes + QStringList{QStringLiteral("database.mdb")};
-        expected.sort();
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-        for (const QString &name : lookAlikes)
-            QCOMPARE(contentOf(dir.filePath(name)), name.toUtf8());
-        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("database.mdb.ZzZzZz"))).isDir());
+        const QByteArray restored = contentOf(folder.file(chosen));
+        QVERIFY(beside.leftoversOf(QStringLiteral("database.mdb")));
+        QVERIFY(beside.lookAlikes(QStringLiteral("database.mdb")));
+        QVERIFY(beside.own(QStringLiteral(".database.mdb") + QLatin1String(leftover_files::Mark) + QStringLiteral("AbCdEf")));
+        QVERIFY(backup.leftoversOf(QStringLiteral("2024-03-05-093000-恢复前.bak"), QStringLiteral("."), true));
+        QVERIFY(backup.lookAlikes(QStringLiteral("old.bak"), QStringLiteral(".")));
+
+        QString kept;
+        maintenance::restoreFrom(DM1->db(), folder.file(chosen), &kept);
+        QCOMPARE(contentOf(database), restored);
+        QCOMPARE(beside.check(), QString());
+        QCOMPARE(backup.check(), QString());
+        QVERIFY(QFileInfo(kept).isFile());
     }
 };
 

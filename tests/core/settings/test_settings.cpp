@@ -1,7 +1,9 @@
+#include "core/base/leftover_files.h"
 #include "core/base/text.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "support/file_size_limit.h"
+#include "support/files_beside.h"
 #include "support/program_folder.h"
 #include "support/stored_setting.h"
 
@@ -212,8 +214,9 @@ private slots:
     }
 
     // A save cut short (the program killed before the rename) left its temporary file,
-    // named as QSaveFile names it, beside the settings file (beside the file it leads
-    // to, for a link). The next save removes those, and nothing else.
+    // named with the program's mark, beside the settings file (beside the file it leads
+    // to, for a link). The next save removes those, and none of the shop's files named
+    // alike: a copy kept by hand, another file's leftover, the old name form.
     void saveRemovesLeftoversOfSavesCutShort_data()
     {
         QTest::addColumn<bool>("linked");
@@ -234,30 +237,37 @@ private slots:
             dir.setPath(folder.file(QStringLiteral("shared")));
             name = QStringLiteral("shop.ini");
         }
-        const QStringList leftovers = {name + QStringLiteral(".AbCdEf"), name + QStringLiteral(".zzzzzz")};
-        const QStringList lookAlikes = {name + QStringLiteral(".AbCdE"),    name + QStringLiteral(".AbCdEfG"),
-                                        name + QStringLiteral(".AbCd3f"),   name + QStringLiteral(".AbCdEf.tmp"),
-                                        u'.' + name + QStringLiteral(".AbCdEf"), u'x' + name + QStringLiteral(".AbCdEf"),
-                                        name + QStringLiteral("XAbCdEf"),   name.toUpper() + QStringLiteral(".AbCdEf"),
-                                        QStringLiteral("other.ini.AbCdEf")};
-        for (const QString &n : leftovers + lookAlikes) {
-            QFile f(dir.filePath(n));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(n.toUtf8());
-        }
-        QVERIFY(dir.mkdir(name + QStringLiteral(".ZzZzZz")));
-        const QStringList before = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        FilesBeside files(dir.path());
+        QVERIFY(files.leftoversOf(name));
+        QVERIFY(files.lookAlikes(name));
+        // Named as the program's temporary files, but not of this file's saves.
+        const QString leftover = QLatin1String(leftover_files::Mark) + QStringLiteral("AbCdEf");
+        for (const QString &other : {u'.' + name + leftover, u'x' + name + leftover, name.toUpper() + leftover,
+                                     QStringLiteral("other.ini") + leftover, name + leftover + QStringLiteral("-journal")})
+            QVERIFY(files.own(other));
 
         QVERIFY(settings::writeText(settings::key::ShopName, QStringLiteral("新店")));
         QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("新店"));
-        QStringList expected = before;
-        for (const QString &n : leftovers)
-            expected.removeOne(n);
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
-        for (const QString &n : lookAlikes)
-            QCOMPARE(QFile(dir.filePath(n)).size(), qint64(n.toUtf8().size()));
-        QVERIFY(QFileInfo(dir.filePath(name + QStringLiteral(".ZzZzZz"))).isDir());
+        QCOMPARE(files.check(), QString());
         QCOMPARE(QFileInfo(folder.file(QStringLiteral("myini.ini"))).isSymLink(), linked);
+    }
+
+    // The file replaced keeps its permissions; a new one gets them as any new file does.
+    void saveKeepsTheFilesPermissions()
+    {
+        ProgramFolder folder(false);
+        const QString ini = folder.file(QStringLiteral("myini.ini"));
+        QFile plain(folder.file(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QVERIFY(settings::writeText(settings::key::ShopName, QStringLiteral("新店")));
+        QCOMPARE(QFile::permissions(ini), plain.permissions());
+
+        const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser;
+        QVERIFY(QFile::setPermissions(ini, own));
+        QVERIFY(settings::writeText(settings::key::ShopName, QStringLiteral("旧店")));
+        QCOMPARE(QFile::permissions(ini), own);
+        QCOMPARE(settings::read(settings::key::ShopName), QStringLiteral("旧店"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/maintenance/database_maintenance.h"
 #include "core/settings/settings.h"
 #include "gui/mainwindow/main_fixture.h"
+#include "support/files_beside.h"
 #include "support/program_end.h"
 #include "support/stored_setting.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -190,48 +190,84 @@ private slots:
         QVERIFY(f.script.messages().isEmpty());
     }
 
-    // A backup cut short (the program killed meanwhile) left its hidden copy and that
-    // copy's journal in the chosen folder. The next backup into the folder removes those
-    // of the program, for any name it backed up to, and nothing else.
-    void backupRemovesLeftoversOfCopiesCutShort()
+    // Every clean-up of what the program's writes cut short left (the program killed
+    // meanwhile), reached through the windows: the settings saved at the prompt, the
+    // daily copy, a manual backup (for any name it backed up to), the restore and the
+    // copy it keeps. The leftovers go; the shop's own files named alike stay byte for
+    // byte, the file chosen to restore from too.
+    void cleanUpsRemoveOnlyTheProgramsLeftovers_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("prefix");   // of the program's temporary names there
+        QTest::addColumn<bool>("journal");     // SQLite's journal beside each leftover
+        QTest::addColumn<QStringList>("leftoversOf");
+        QTest::addColumn<QString>("lookAlikesOf");
+        QTest::addColumn<QString>("chosen");   // restored from
+        const QString kept = QStringLiteral("2024-03-05-093000-恢复前.bak");
+        QTest::newRow("下次不提醒备份 saves the settings")
+            << "no reminder" << "" << "" << false << QStringList{"myini.ini"} << "myini.ini" << "";
+        QTest::newRow("daily copy at close")
+            << "close" << "backup" << "." << true << QStringList{"2024-03-05.bak", today() + ".bak"} << "shop.bak" << "";
+        QTest::newRow("manual backup")
+            << "backup" << "chosen" << "." << true << QStringList{"b1.bak", "b2.bak", kept} << "b1.bak" << "";
+        QTest::newRow("restore")
+            << "restore" << "database" << "" << false << QStringList{"database.mdb"} << "database.mdb" << "saved.bak";
+        QTest::newRow("copy kept at a restore")
+            << "restore" << "backup" << "." << true << QStringList{kept} << "shop.bak" << "saved.bak";
+        QTest::newRow("restore from database/database.mdb.backup")
+            << "restore" << "database" << "" << false << QStringList{"database.mdb"} << "database.mdb"
+            << "database/database.mdb.backup";
+        QTest::newRow("restore from backup/.shop.bak.backup")
+            << "restore" << "backup" << "." << true << QStringList{kept} << "shop.bak" << "backup/.shop.bak.backup";
+    }
+    void cleanUpsRemoveOnlyTheProgramsLeftovers()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, folder);
+        QFETCH(QString, prefix);
+        QFETCH(bool, journal);
+        QFETCH(QStringList, leftoversOf);
+        QFETCH(QString, lookAlikesOf);
+        QFETCH(QString, chosen);
         MainFixture f;
         addCard(QStringLiteral("A1"));
-        QDir folder(f.folder.file(QStringLiteral("chosen")));
-        QVERIFY(folder.mkpath(QStringLiteral(".")));
-        QStringList leftovers;
-        for (const char *name : {"b1.bak", "b2.bak", "2024-03-05-093000-恢复前.bak"}) {
-            // Named as the program names its copies.
-            QTemporaryFile copy(folder.filePath(QStringLiteral(".") + QString::fromUtf8(name) + QStringLiteral(".XXXXXX")));
-            copy.setAutoRemove(false);
-            QVERIFY(copy.open());
-            copy.write(QByteArray(8192, 'x'));
-            QFile journal(copy.fileName() + QStringLiteral("-journal"));
-            QVERIFY(journal.open(QIODevice::WriteOnly));
-            journal.write("j");
-            leftovers << QFileInfo(copy.fileName()).fileName() << QFileInfo(journal).fileName();
+        QVERIFY(QDir(f.folder.path()).mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+        FilesBeside files(f.folder.file(folder));
+        QByteArray restored;
+        if (!chosen.isEmpty()) {
+            maintenance::copyDatabase(DM1->db(), f.folder.file(chosen));
+            restored = contentOf(f.folder.file(chosen));
+            if (QFileInfo(chosen).path() == folder)
+                QVERIFY(files.keep(QFileInfo(chosen).fileName()));
+            card_table::remove(DM1->db(), QStringLiteral("A1"));
         }
-        const QStringList lookAlikes = {
-            QStringLiteral(".b1.bak.abc12"),  QStringLiteral(".b1.bak.AbCdEfG"),  QStringLiteral(".b1.bak.AbCdEf.txt"),
-            QStringLiteral("b1.bak.AbCdEf"),  QStringLiteral(".b1.bak.AbCdEf-wal"), QStringLiteral(".b1.bak"),
-            QStringLiteral(".b1.BAK.AbCdEf"), QStringLiteral(".notes.AbCdEf"),     QStringLiteral(".b1.bak.AbCdEf-journal.1")};
-        for (const QString &name : lookAlikes) {
-            QFile other(folder.filePath(name));
-            QVERIFY(other.open(QIODevice::WriteOnly));
-            other.write(name.toUtf8());
-        }
-        QVERIFY(folder.mkdir(QStringLiteral(".b1.bak.ZzZzZz")));
+        for (const QString &name : leftoversOf)
+            QVERIFY(files.leftoversOf(name, prefix, journal));
+        QVERIFY(files.lookAlikes(lookAlikesOf, prefix));
 
-        f.script.file(folder.filePath(QStringLiteral("b1")));
-        f.window->N3->trigger();
-        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("备份数据成功！")});
-        QVERIFY(fileHoldsCard(folder.filePath(QStringLiteral("b1.bak")), QStringLiteral("A1")));
-        QStringList expected = lookAlikes + QStringList{QStringLiteral("b1.bak")};
-        expected.sort();
-        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-        for (const QString &name : lookAlikes)
-            QCOMPARE(contentOf(folder.filePath(name)), name.toUtf8());
-        QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".b1.bak.ZzZzZz"))).isDir());
+        QStringList said;
+        if (action == QLatin1String("backup")) {
+            f.script.file(f.folder.file(folder + QStringLiteral("/b1")));
+            f.window->N3->trigger();
+            said = QStringList{QStringLiteral("备份数据成功！")};
+            QVERIFY(fileHoldsCard(f.folder.file(folder + QStringLiteral("/b1.bak")), QStringLiteral("A1")));
+        } else if (action == QLatin1String("restore")) {
+            f.script.file(f.folder.file(chosen));
+            f.window->N12->trigger();
+            said = RestoreQuestions + QStringList{QStringLiteral("恢复数据成功！请重新打开软件使用！")};
+            QVERIFY(programEnds());
+            QCOMPARE(contentOf(f.folder.file(QStringLiteral("database/database.mdb"))), restored);
+        } else {
+            f.script.onModal(answerPrompt(action == QLatin1String("close") ? "BitBtn2" : "BitBtn3"));
+            f.window->close();
+            said = QStringList{ExitQuestion};
+            QVERIFY(fileHoldsCard(f.folder.file(QStringLiteral("backup/") + today() + QStringLiteral(".bak")),
+                                  QStringLiteral("A1")));
+            QCOMPARE(storedSetting(settings::key::BackupPrompt), action == QLatin1String("close") ? QString() : settings::No);
+        }
+        QCOMPARE(f.script.texts(), said);
+        QCOMPARE(files.check(), QString());
     }
 
     void failedManualBackupSaysSo_data()

@@ -5,6 +5,7 @@
 #include "gui/transactions/tdayinshezhi.h"
 #include "gui/widgets/marquee.h"
 #include "support/file_size_limit.h"
+#include "support/files_beside.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
 #include "support/stored_setting.h"
@@ -229,6 +230,23 @@ private slots:
         dialog_->BitBtn1->click();
         QCOMPARE(stored(settings::key::ShopName), QStringLiteral("新店"));
         QCOMPARE(stored(settings::key::ReceiptFooter), QStringLiteral("谢谢惠顾欢迎再来"));
+    }
+
+    // A save removes what a save cut short left beside the settings file, and none of the
+    // shop's files named alike, such as a copy of the settings kept by hand.
+    void saveRemovesOnlyTheProgramsLeftovers()
+    {
+        folder_->writeSettings(text::toGbk(QStringLiteral("[程序参数]\r\n店铺名称=旧店\r\n")));
+        FilesBeside files(folder_->path());
+        QVERIFY(files.leftoversOf(QStringLiteral("myini.ini")));
+        QVERIFY(files.lookAlikes(QStringLiteral("myini.ini")));
+        dialog_->show();
+        dialog_->Edit1->setText(QStringLiteral("新店"));
+        UiScript script;
+        dialog_->BitBtn1->click();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(stored(settings::key::ShopName), QStringLiteral("新店"));
+        QCOMPARE(files.check(), QString());
     }
 
     // The chosen picture is stored and shown at once; a cancel applies what the field holds.
