@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,11 @@ void flushHeldKeys(const QPointer<QWidget> &window)
     for (const auto &key : keys) {
         if (!window || !window->isVisible())
             return;   // closed by a key before
+        // A command key (F2: save) pressed during the wait was meant for the operation
+        // that has ended; on the cleared window it would only start a refused save.
+        const int code = static_cast<QKeyEvent *>(key.get())->key();
+        if (code >= Qt::Key_F1 && code <= Qt::Key_F35)
+            continue;
         QWidget *target = window->focusWidget();
         QCoreApplication::sendEvent(target ? target : window.data(), key.get());
     }

@@ -26,7 +26,8 @@ protected:
 // While it lives (an operation of a window runs), the keys held during its waits wait
 // for its end: typed, in order, into the window's focused control when the window is
 // ready for the next entry (a card reader's next number and its Enter land in the
-// cleared number field), else dropped. Never typed into a dialog of the operation.
+// cleared number field), else dropped; command keys (F2) are always dropped. Never
+// typed into a dialog of the operation.
 class HeldKeys {
 public:
     HeldKeys();

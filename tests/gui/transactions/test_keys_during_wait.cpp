@@ -65,7 +65,8 @@ private slots:
     // Keys typed while the holder's message waits for the gateway book nothing again,
     // never reach a dialog of the finished operation, and go where they would have gone
     // had the operation ended first: the next card's number lands in the cleared window
-    // and is looked up; Esc closes the window afterwards.
+    // and is looked up; Esc closes the window afterwards; F2, meant for the operation
+    // that ended, is dropped.
     void keysTypedWhileTheMessageWaits_data()
     {
         QTest::addColumn<OperationWindow>("window");
@@ -140,10 +141,7 @@ private slots:
         QCOMPARE(messages, 1);
         QCOMPARE(run.script.modalCount(), int(password) + int(preview));
         QCOMPARE(pdfs.files().size(), preview ? 0 : 1);
-        QStringList boxes{op.successText};
-        if (typed == Typed::F2 && window == OperationWindow::Purchase)
-            boxes << op.emptyWindowText;   // F2 pressed on the cleared window
-        QCOMPARE(run.script.texts(), boxes);
+        QCOMPARE(run.script.texts(), QStringList{op.successText});   // F2 starts no refused save afterwards
 
         if (typed == Typed::Esc) {
             QVERIFY(!op.window || !op.window->isVisible());
