@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <memory>
@@ -12,11 +13,11 @@
 namespace {
 const QByteArray Namespace = "http://fake.gateway.test/info";
 
-QByteArray httpAnswer(int status, const QByteArray &reason, const QByteArray &body)
+QByteArray httpAnswer(int status, const QByteArray &reason, const QByteArray &body, bool keepAlive)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
            "\r\nContent-Type: text/xml; charset=UTF-8\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+           (keepAlive ? "\r\nConnection: keep-alive" : "\r\nConnection: close") + "\r\n\r\n" + body;
 }
 
 QByteArray escaped(const QString &s) { return s.toHtmlEscaped().toUtf8(); }
@@ -70,6 +71,11 @@ FakeGateway::FakeGateway() : server_(new QTcpServer(this))
 
 FakeGateway::~FakeGateway()
 {
+    if (streamer_) {
+        QMetaObject::invokeMethod(streamSockets_, [this] { delete streamSockets_; }, Qt::BlockingQueuedConnection);
+        streamer_->quit();
+        streamer_->wait();
+    }
     if (hadPreviousGateway_)
         qputenv("QUENBY_SMS_GATEWAY", previousGateway_);
     else
@@ -128,9 +134,15 @@ int FakeGateway::descriptionReads() const
 
 void FakeGateway::serve(QTcpSocket *socket)
 {
+    ++connections_;
     auto buffer = std::make_shared<QByteArray>();
+    auto taken = std::make_shared<bool>(false);   // one request a connection
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, taken] {
+        if (*taken) {
+            socket->readAll();
+            return;
+        }
         buffer->append(socket->readAll());
         const int headerEnd = buffer->indexOf("\r\n\r\n");
         if (headerEnd < 0)
@@ -150,6 +162,7 @@ void FakeGateway::serve(QTcpSocket *socket)
             return;
         r.body = buffer->mid(headerEnd + 4, length);
         buffer->clear();
+        *taken = true;
         if (r.method == "POST")
             readCall(r);
         requests_.append(r);
@@ -204,7 +217,8 @@ QByteArray FakeGateway::description() const
         portOps += "<wsdl:operation name=\"" + o + "\"><wsdl:input message=\"tns:" + o +
                    "Request\"/><wsdl:output message=\"tns:" + o + "Response\"/></wsdl:operation>";
         operations += "<wsdl:operation name=\"" + o + "\"><wsdlsoap:operation soapAction=\"" +
-                      (o == "sendSMS" ? QByteArray("urn:sendSMS") : QByteArray()) +
+                      soapActions_.value(QString::fromLatin1(o),
+                                         o == "sendSMS" ? QByteArray("urn:sendSMS") : QByteArray()) +
                       "\"/><wsdl:input><wsdlsoap:body use=\"literal\"/></wsdl:input>"
                       "<wsdl:output><wsdlsoap:body use=\"literal\"/></wsdl:output></wsdl:operation>";
     }
@@ -226,7 +240,7 @@ QByteArray FakeGateway::answerBody(const Request &r, bool fault, int *status) co
 {
     const QString &operation = r.operation;
     *status = 200;
-    if (r.method == "GET" && r.target == "/mms/services/info?wsdl")
+    if (r.method == "GET" && r.target.endsWith("?wsdl"))
         return description();
     if (r.method != "POST" || !answers_.contains(operation)) {
         *status = 404;
@@ -249,8 +263,8 @@ QByteArray FakeGateway::answerBody(const Request &r, bool fault, int *status) co
 
 void FakeGateway::answer(QTcpSocket *socket, const Request &r, bool fault)
 {
-    const bool isDescription = r.method == "GET" && r.target == "/mms/services/info?wsdl";
-    if (isDescription && !redirect_.isEmpty()) {
+    const bool isDescription = r.method == "GET" && r.target.endsWith("?wsdl");
+    if (isDescription && r.target == "/mms/services/info?wsdl" && !redirect_.isEmpty()) {
         socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirect_.toUtf8() +
                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
@@ -264,39 +278,84 @@ void FakeGateway::answer(QTcpSocket *socket, const Request &r, bool fault)
         return;
     }
     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Internal Server Error";
-    socket->write(httpAnswer(status, reason, body));
-    socket->disconnectFromHost();
+    socket->write(httpAnswer(status, reason, body, keepAliveMs_ >= 0));
+    finish(socket);
+}
+
+void FakeGateway::finish(QTcpSocket *socket)
+{
+    if (keepAliveMs_ <= 0) {
+        socket->disconnectFromHost();   // after what is written went out
+        return;
+    }
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(keepAliveMs_, socket, [guarded] {
+        if (guarded)
+            guarded->disconnectFromHost();
+    });
 }
 
 void FakeGateway::stream(QTcpSocket *socket, QByteArray head, const Stream &how)
 {
+    if (!streamer_) {
+        streamer_ = new QThread(this);
+        streamSockets_ = new QObject;
+        streamSockets_->moveToThread(streamer_);
+        streamer_->start();
+    }
+    // The request is read: the connection goes to the writing thread.
+    disconnect(socket, nullptr, this, nullptr);
+    socket->setParent(nullptr);
+    socket->moveToThread(streamer_);
+    QMetaObject::invokeMethod(
+        streamSockets_,
+        [this, socket, head = std::move(head), how] {
+            socket->setParent(streamSockets_);
+            writeStream(socket, head, how);
+        },
+        Qt::QueuedConnection);
+}
+
+// In the writing thread.
+void FakeGateway::writeStream(QTcpSocket *socket, QByteArray head, const Stream &how)
+{
     const qint64 total = qMax<qint64>(how.bytes, head.size());
+    const bool chunked = how.framing == Framing::Chunked;
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=UTF-8\r\n" +
-                  (how.announced ? "Content-Length: " + QByteArray::number(total) + "\r\n" : QByteArray()) +
+                  (how.framing == Framing::Length ? "Content-Length: " + QByteArray::number(total) + "\r\n"
+                   : chunked                      ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                                  : QByteArray()) +
                   "Connection: close\r\n\r\n");
     auto left = std::make_shared<qint64>(total);
     auto pending = std::make_shared<QByteArray>(std::move(head));
     QPointer<QTcpSocket> guarded(socket);
     // Writes the next piece; false once everything is written or the client is gone.
-    auto next = [this, guarded, left, pending, how]() {
+    auto next = [this, guarded, left, pending, how, chunked]() {
         if (!guarded || guarded->state() != QAbstractSocket::ConnectedState || *left == 0)
             return false;
         QByteArray piece = pending->left(how.pieceBytes);
         pending->remove(0, piece.size());
         piece.append(QByteArray(qMin<qint64>(how.pieceBytes - piece.size(), *left - piece.size()), ' '));
-        guarded->write(piece);
         streamedBytes_ += piece.size();
         *left -= piece.size();
+        if (chunked) {
+            piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+            if (*left == 0)
+                piece += "0\r\n\r\n";
+        }
+        guarded->write(piece);
         if (*left == 0)
             guarded->disconnectFromHost();
         return *left > 0;
     };
     if (how.pieceMs <= 0) {
-        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, next, how] {
-            if (socket->bytesToWrite() < how.pieceBytes)
-                next();
-        });
-        next();
+        // A few pieces always wait to go: the connection never runs dry.
+        const auto fill = [socket, next, how] {
+            while (socket->bytesToWrite() < 4 * how.pieceBytes && next()) {
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+        fill();
         return;
     }
     auto *timer = new QTimer(socket);   // goes with the connection

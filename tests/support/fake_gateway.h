@@ -6,15 +6,18 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 class QTcpServer;
 class QTcpSocket;
+class QThread;
 
 // A fake SMS gateway for tests: an HTTP server on 127.0.0.1 at a port chosen at
 // run time. It serves the service description (naming itself as endpoint),
 // answers sendSMS and getbalance, and records every request it receives. It can
-// answer late, fail from a given call on, and answer with any number of bytes.
+// answer late, fail from a given call on, answer with any number of bytes however
+// framed, and keep its connections alive only to close them under the client.
 //
 //   FakeGateway gateway;              // listening; the program now uses it
 //   gateway.setAnswer("getbalance", "12.5");
@@ -52,7 +55,11 @@ public:
     void setDelayMs(int ms) { delayMs_ = ms; }
     // The endpoint the service description names (default: itself).
     void setEndpoint(const QString &url) { endpoint_ = url; }
-    // The service description answers "302 Found" to this address instead.
+    // The SOAP action the description gives the operation, as it stands in its XML
+    // (default: "urn:sendSMS" for sendSMS, empty for getbalance).
+    void setSoapAction(const QString &operation, const QByteArray &xml) { soapActions_.insert(operation, xml); }
+    // The service description answers "302 Found" to this address instead (it is
+    // served at any path of this gateway ending in "?wsdl").
     void setDescriptionRedirect(const QString &url) { redirect_ = url; }
     // How a gateway fails from a given call on (failFrom).
     enum class Failure {
@@ -67,17 +74,32 @@ public:
     // Answers of a given size from now on: the operation's answer ("wsdl": the
     // service description) followed by blanks up to `bytes`, written as the client takes
     // it (never held whole), in pieces of `pieceBytes`, one every `pieceMs` (0: as
-    // fast as the connection takes them). Without `announced` there is no
-    // Content-Length: the answer ends when the connection closes.
+    // fast as the connection takes them), framed as `framing` says. A thread of
+    // the gateway's own writes it, as a gateway elsewhere would: however busy the
+    // program's thread is, the connection is kept full.
+    enum class Framing {
+        Length,       // Content-Length announces the size
+        Chunked,      // Transfer-Encoding: chunked, one chunk a piece
+        UntilClose,   // neither: the answer ends when the connection closes
+    };
     struct Stream {
         qint64 bytes = 0;
-        bool announced = true;
+        Framing framing = Framing::Length;
         int pieceBytes = 64 * 1024;
         int pieceMs = 0;
     };
     void setStream(const QString &operation, Stream stream) { streams_.insert(operation, stream); }
-    // Bytes of streamed answers written so far (headers not counted).
-    qint64 streamedBytes() const { return streamedBytes_; }
+    // Bytes of streamed answers written so far (headers and chunk framing not counted).
+    qint64 streamedBytes() const { return streamedBytes_.load(); }
+
+    // Keeps each connection open after its first answer, as a gateway speaking
+    // HTTP keep-alive does, whatever the client asked for, and closes it
+    // `closeAfterMs` later (0: as soon as the answer is written). It takes no
+    // further request on it: one sent there meanwhile is dropped unread.
+    // Negative (the default): "Connection: close", closed at once.
+    void setKeepAlive(int closeAfterMs) { keepAliveMs_ = closeAfterMs; }
+    // Connections the gateway has accepted so far.
+    int connections() const { return connections_; }
 
     // Runs as each request arrives, before it is answered (a test may change the
     // answers, or act while the program waits).
@@ -95,6 +117,8 @@ private:
     void serve(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request, bool fault);
     void stream(QTcpSocket *socket, QByteArray head, const Stream &how);
+    void writeStream(QTcpSocket *socket, QByteArray head, const Stream &how);
+    void finish(QTcpSocket *socket);
     QByteArray description() const;
     QByteArray answerBody(const Request &r, bool fault, int *status) const;
 
@@ -112,9 +136,14 @@ private:
     };
     QHash<QString, FailFrom> failFrom_;
     QHash<QString, Stream> streams_;
-    qint64 streamedBytes_ = 0;
+    QHash<QString, QByteArray> soapActions_;
+    std::atomic<qint64> streamedBytes_ = 0;
+    QThread *streamer_ = nullptr;       // writes the streamed answers
+    QObject *streamSockets_ = nullptr;  // lives there, holds their connections
     bool silent_ = false;
     int delayMs_ = 0;
+    int keepAliveMs_ = -1;
+    int connections_ = 0;
     QByteArray previousGateway_;
     bool hadPreviousGateway_ = false;
 };

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace sms {
 
 // Where the gateway's service description is read, below the gateway's address.
@@ -22,7 +20,9 @@ inline const QString DescriptionQuery = QStringLiteral("wsdl");
 QString gatewayAddress();
 
 // The largest service description or answer the client reads: the gateway's
-// own are a few kilobytes; a larger one fails the call as soon as it passes this.
+// own are a few kilobytes. What comes from the connection after the header is
+// counted as it arrives, chunk framing included; a larger one fails the call as
+// soon as it passes this, and its connection is dropped.
 inline constexpr qint64 MaxAnswerBytes = 1024 * 1024;
 
 // Time limits of every call, shared by the whole program: connecting (and any
@@ -46,8 +46,9 @@ void setWaitScope(WaitScopeFactory factory);
 
 // The client of the gateway's web service. Each call is synchronous: it waits
 // in a local event loop with the operator's input dropped, until the answer,
-// an error or the deadline. The service description is read on the first call
-// and kept while the gateway address stays the same.
+// an error or the deadline. Every request goes on a connection of its own and is
+// never sent twice (HttpExchange). The service description is read on the first
+// call and kept while the gateway address stays the same.
 class GatewayClient : public QObject {
     Q_OBJECT
 public:
@@ -63,12 +64,12 @@ public:
 private:
     struct HttpAnswer {
         int status = 0;
+        QByteArray location;   // of a redirect
         QByteArray body;
     };
     HttpAnswer transfer(const QUrl &url, const QByteArray *post, const QString &soapAction, qint64 deadlineMs);
     const ServiceDescription &description(const QUrl &base, qint64 deadlineMs);
 
-    QNetworkAccessManager *network_;
     std::optional<ServiceDescription> description_;
     QUrl descriptionBase_;
 };

@@ -84,7 +84,14 @@ ServiceDescription parseServiceDescription(const QByteArray &xml)
         } else if (ns == WsdlNs && name == u"operation" && !binding.isEmpty()) {
             bindingOperation = attrs.value(QLatin1String("name")).toString();
         } else if (ns == Soap11Ns && name == u"operation" && !bindingOperation.isEmpty()) {
-            bindings[binding].insert(bindingOperation, attrs.value(QLatin1String("soapAction")).toString());
+            const QString action = attrs.value(QLatin1String("soapAction")).toString();
+            // It goes into a header line of the request as it stands.
+            for (QChar c : action) {
+                if (c < u' ' || c == u'\x7f')
+                    throw GatewayError(
+                        QStringLiteral("短信网关的服务说明中操作 %1 的 SOAP 动作含有控制字符").arg(bindingOperation));
+            }
+            bindings[binding].insert(bindingOperation, action);
         } else if (ns == WsdlNs && name == u"service") {
             service = attrs.value(QLatin1String("name")).toString();
         } else if (ns == WsdlNs && name == u"port" && !service.isEmpty()) {

@@ -212,7 +212,8 @@ private slots:
             gateway.setSilent(true);
             sendsExpected = 0;
         } else if (how == u"description too large") {
-            gateway.setStream(QStringLiteral("wsdl"), {.bytes = sms::MaxAnswerBytes + 1, .announced = false});
+            gateway.setStream(QStringLiteral("wsdl"),
+                              {.bytes = sms::MaxAnswerBytes + 1, .framing = FakeGateway::Framing::UntilClose});
             sendsExpected = 0;
         } else if (how == u"elsewhere") {
             gateway.setEndpoint(QStringLiteral("http://localhost:%1/mms/services/info").arg(QUrl(gateway.address()).port()));
@@ -222,7 +223,7 @@ private slots:
         } else if (how == u"hang up") {
             gateway.failFrom(send, 1, FakeGateway::Failure::HangUp);
         } else if (how == u"answer too large") {
-            gateway.setStream(send, {.bytes = sms::MaxAnswerBytes + 1, .announced = false});
+            gateway.setStream(send, {.bytes = sms::MaxAnswerBytes + 1, .framing = FakeGateway::Framing::UntilClose});
         }
         const sms::SendResult r =
             sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("hi"));
@@ -233,34 +234,43 @@ private slots:
     }
 
     // Nothing larger than the limit is read: a description or an answer fails as
-    // soon as it passes the limit, whether or not its length is announced.
+    // soon as what came after its header passes the limit, however it is framed
+    // (chunk framing counts) and however fast it comes.
     void answersStopAtTheLimit_data()
     {
+        using F = FakeGateway::Framing;
         QTest::addColumn<QString>("what");   // "wsdl" or "sendSMS"
         QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<bool>("announced");
+        QTest::addColumn<F>("framing");
         QTest::addColumn<QString>("error");  // empty: the call goes through
         const qint64 max = sms::MaxAnswerBytes;
+        const qint64 endless = qint64(1) << 30;
         const QString answer = QStringLiteral("短信网关的回答超过 1 MB，已停止接收");
         const QString description = QStringLiteral("短信网关的服务说明超过 1 MB，已停止接收");
-        QTest::newRow("answer at the limit") << "sendSMS" << max << true << "";
-        QTest::newRow("answer at the limit, no length") << "sendSMS" << max << false << "";
-        QTest::newRow("answer a byte over") << "sendSMS" << max + 1 << true << answer;
-        QTest::newRow("answer a byte over, no length") << "sendSMS" << max + 1 << false << answer;
-        QTest::newRow("endless answer") << "sendSMS" << (qint64(1) << 30) << false << answer;
-        QTest::newRow("description at the limit, no length") << "wsdl" << max << false << "";
-        QTest::newRow("description a byte over") << "wsdl" << max + 1 << true << description;
-        QTest::newRow("endless description") << "wsdl" << (qint64(1) << 30) << false << description;
+        QTest::newRow("answer at the limit") << "sendSMS" << max << F::Length << "";
+        QTest::newRow("answer at the limit, no length") << "sendSMS" << max << F::UntilClose << "";
+        QTest::newRow("answer in chunks, its framing under the limit") << "sendSMS" << max - 1024 << F::Chunked << "";
+        QTest::newRow("answer a byte over") << "sendSMS" << max + 1 << F::Length << answer;
+        QTest::newRow("answer a byte over, no length") << "sendSMS" << max + 1 << F::UntilClose << answer;
+        QTest::newRow("answer a byte over, chunked") << "sendSMS" << max + 1 << F::Chunked << answer;
+        QTest::newRow("answer in chunks, its framing over the limit") << "sendSMS" << max << F::Chunked << answer;
+        QTest::newRow("endless answer") << "sendSMS" << endless << F::UntilClose << answer;
+        QTest::newRow("endless announced answer") << "sendSMS" << endless << F::Length << answer;
+        QTest::newRow("endless chunked answer") << "sendSMS" << endless << F::Chunked << answer;
+        QTest::newRow("description at the limit, no length") << "wsdl" << max << F::UntilClose << "";
+        QTest::newRow("description a byte over") << "wsdl" << max + 1 << F::Length << description;
+        QTest::newRow("endless description") << "wsdl" << endless << F::UntilClose << description;
+        QTest::newRow("endless chunked description") << "wsdl" << endless << F::Chunked << description;
     }
     void answersStopAtTheLimit()
     {
         QFETCH(QString, what);
         QFETCH(qint64, bytes);
-        QFETCH(bool, announced);
+        QFETCH(FakeGateway::Framing, framing);
         QFETCH(QString, error);
         FakeGateway gateway;
         FakeGateway::setDeadlines(60000, 60000);
-        gateway.setStream(what, {.bytes = bytes, .announced = announced});
+        gateway.setStream(what, {.bytes = bytes, .framing = framing});
         sms::GatewayClient client;
         QElapsedTimer clock;
         clock.start();
@@ -287,7 +297,7 @@ private slots:
         FakeGateway gateway;
         FakeGateway::setDeadlines(10000, 800);
         // 64 KiB, 64 bytes every 20 ms: 20 s to the end.
-        gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 64 * 1024, .announced = true, .pieceBytes = 64, .pieceMs = 20});
+        gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 64 * 1024, .pieceBytes = 64, .pieceMs = 20});
         QElapsedTimer clock;
         clock.start();
         const sms::SendResult r =
@@ -296,6 +306,27 @@ private slots:
         QCOMPARE(r.outcome, sms::CallOutcome::Unknown);
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(gateway.streamedBytes() > 0);   // it was answering
+    }
+
+    // Every call has a connection of its own and asks for it to be closed, so no
+    // request goes out on a connection the gateway may be closing; an answer
+    // ends at its length even when the gateway keeps the connection open.
+    void everyCallOnItsOwnConnection()
+    {
+        FakeGateway gateway;
+        gateway.setKeepAlive(60000);
+        sms::GatewayClient client;
+        for (int i = 0; i < 3; ++i) {
+            try {
+                QCOMPARE(client.getbalance(QStringLiteral("a"), QStringLiteral("p")), QStringLiteral("100"));
+            } catch (const sms::GatewayError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(gateway.calls(QStringLiteral("getbalance")).size(), 3);
+        QCOMPARE(gateway.connections(), 4);   // the description's, then one a call
+        for (const auto &r : gateway.requests())
+            QCOMPARE(r.headers.value("connection"), QByteArray("close"));
     }
 
     void endpointElsewhereIsRefused()
@@ -318,6 +349,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(sms::GatewayError, duanxin->Button1Click());
         QCOMPARE(gateway.descriptionReads(), 1);
         QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    // The action goes into a header line of the request: one holding a line break
+    // would add lines of the description's choosing.
+    void soapActionWithALineBreakIsRefused()
+    {
+        FakeGateway gateway;
+        gateway.setSoapAction(QStringLiteral("sendSMS"), "urn:sendSMS&#13;&#10;X-Added: 1");
+        const sms::SendResult r =
+            sms::SendToNumbers(sms_settings_table::read(DM1->db()), QStringLiteral("13800000000"), QStringLiteral("hi"));
+        QCOMPARE(r.outcome, sms::CallOutcome::NotTaken);
+        QVERIFY2(r.error.startsWith(QStringLiteral("短信网关的服务说明中操作 sendSMS 的 SOAP 动作含有控制字符")),
+                 qPrintable(r.error));
+        QVERIFY(gateway.calls(QStringLiteral("sendSMS")).isEmpty());
+    }
+
+    void redirectOnTheSameOriginIsFollowed()
+    {
+        FakeGateway gateway;
+        gateway.setDescriptionRedirect(gateway.address() + QStringLiteral("/moved/info?wsdl"));
+        sms::GatewayClient client;
+        QCOMPARE(client.getbalance(QStringLiteral("a"), QStringLiteral("p")), QStringLiteral("100"));
+        QCOMPARE(gateway.descriptionReads(), 2);
     }
 
     void composeSmsTail_data()

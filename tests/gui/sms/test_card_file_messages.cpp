@@ -588,7 +588,8 @@ private slots:
         if (how == u"too large") {
             f.gateway.setOnRequest([&f](const FakeGateway::Request &r) {
                 if (r.operation == u"sendSMS" && f.sends().size() == 2)
-                    f.gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 4 * sms::MaxAnswerBytes, .announced = false});
+                    f.gateway.setStream(QStringLiteral("sendSMS"), {.bytes = 4 * sms::MaxAnswerBytes,
+                                                                    .framing = FakeGateway::Framing::UntilClose});
             });
         } else {
             f.gateway.failFrom(send, 2, how == u"refused" ? F::Refusal : how == u"fault" ? F::Fault
@@ -609,6 +610,33 @@ private slots:
         QCOMPARE(shown.size(), 4);
         QVERIFY2(shown[3].startsWith(error), qPrintable(box.text));
         checkUsableAfterRun(f.window);
+    }
+
+    // A gateway that keeps its connections alive and closes each after its first
+    // answer, taking nothing more on it: every block still arrives, exactly once.
+    void gatewayClosesKeptAliveConnections_data()
+    {
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("half a second later") << 500;
+        QTest::newRow("after the run") << 60000;   // the answers still end at their length
+    }
+    void gatewayClosesKeptAliveConnections()
+    {
+        QFETCH(int, closeAfterMs);
+        Fixture f;
+        cardsWithPhones(numbers(250));
+        f.gateway.setKeepAlive(closeAfterMs);
+        f.onText(QStringLiteral("通知"));
+        f.onPicker({});
+        f.window->MenuItem2->trigger();
+
+        QStringList all;
+        for (const QString &block : f.sentNumbers())
+            all << block.split(u',');
+        QCOMPARE(all, numbers(250));
+        QCOMPARE(f.script.texts(), (QStringList{QStringLiteral("确实要群发短信吗？"),
+                                                lines({"发送完毕。", "短信网关已回答：250 个号码（回答的内容未核对）"})}));
     }
 
     // The database held by another program while the blocks go out: the run
