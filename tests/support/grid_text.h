@@ -10,14 +10,15 @@
 #include <QStyle>
 #include <type_traits>
 
-// What a list (a data grid or a check list) shows of its totals, amounts, dates and
-// times that isn't whole, one line each ("金额 footer: ..."); empty when every
-// footer and every Money, Date and Time cell has room for its whole text and every
-// column can be scrolled into view.
+// What a list (a data grid or a check list) shows of its totals, amounts, dates,
+// times and whole texts that isn't whole, one line each ("金额 footer: ..."); empty
+// when every footer and every Money, Date, Time and whole Text cell has room for its
+// whole text and every column can be scrolled into view. Text columns titled as in
+// alsoWhole are looked at as whole ones are.
 // The room is measured as the style lays out a cell's text: the column's width
 // less the grid line and the style's text margin on either side.
 template <class List>
-QStringList textsNotShownWhole(const List *list)
+QStringList textsNotShownWhole(const List *list, const QStringList &alsoWhole = {})
 {
     static_assert(std::is_same_v<List, DataGrid> || std::is_same_v<List, CheckList>);
     constexpr bool footers = std::is_same_v<List, DataGrid>;
@@ -39,7 +40,7 @@ QStringList textsNotShownWhole(const List *list)
             else if (fm.horizontalAdvance(footer) > room)
                 out << QStringLiteral("%1 footer: \"%2\" needs %3 px, has %4").arg(name, footer).arg(fm.horizontalAdvance(footer)).arg(room);
         }
-        if (columns[c].kind == GridColumn::Kind::Text)
+        if (columns[c].kind == GridColumn::Kind::Text && !columns[c].whole && !alsoWhole.contains(name))
             continue;
         for (int r = 0; r < list->rowCount(); ++r) {
             const QString cell = list->cellText(r, c);

@@ -22,8 +22,8 @@ using operator_table::Account;
 // Refusal(CodeTakenText) when the code is taken (letter case ignored).
 void add(Connection &c, const Account &account, const QString &password);
 
-// Rewrites the row of target. No password keeps the stored one; an empty one
-// removes it. Refusal(CodeTakenText) when a changed code is taken,
+// Rewrites the row of target. No password keeps the stored one; an empty one is
+// stored as the empty text. Refusal(CodeTakenText) when a changed code is taken,
 // Refusal(GoneText) when target has no row, Refusal(SharedCodeText) when it has several.
 void modify(Connection &c, const QString &target, const Account &account, const std::optional<QString> &password);
 

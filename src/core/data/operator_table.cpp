@@ -67,10 +67,10 @@ Flags flags(Connection &c, const QString &code)
 
 void deleteAll(Connection &c) { Query::exec(c, QStringLiteral("DELETE FROM 操作员")); }
 
-void insertOperator(Connection &c, const QString &code, const QString &name, const QString &stored,
+void insertOperator(Connection &c, const QString &code, const QString &name, const std::optional<QString> &stored,
                     const Flags &flags)
 {
-    QVariantList values{code, name, stored.isEmpty() ? QVariant() : QVariant(stored)};
+    QVariantList values{code, name, stored ? QVariant(*stored) : QVariant()};
     for (Permission p : AllPermissions)
         values << int(flags[p]);
     Query::exec(c,
@@ -81,7 +81,7 @@ void insertOperator(Connection &c, const QString &code, const QString &name, con
 
 void insertAdministrator(Connection &c)
 {
-    insertOperator(c, AdministratorCode, AdministratorName, QString(), Flags::all());
+    insertOperator(c, AdministratorCode, AdministratorName, std::nullopt, Flags::all());
 }
 
 void setFlag(Connection &c, const QString &code, Permission p, bool on)
@@ -92,7 +92,7 @@ void setFlag(Connection &c, const QString &code, Permission p, bool on)
 int setPassword(Connection &c, const QString &code, const QString &stored)
 {
     return Query::exec(c, QStringLiteral("UPDATE 操作员 SET 密码 = ? WHERE 操作员 = ?"),
-                {stored.isEmpty() ? QVariant() : QVariant(stored), code});
+                {QVariant(stored), code});
 }
 
 QString listStatement()
@@ -112,7 +112,7 @@ int update(Connection &c, const QString &target, const Account &account, bool ke
     QVariantList values{account.code, account.name};
     if (!keepPassword) {
         set << QStringLiteral("密码 = ?");
-        values << (stored.isEmpty() ? QVariant() : QVariant(stored));
+        values << QVariant(stored);
     }
     for (Permission p : AllPermissions) {
         set << flagColumn(p) + QStringLiteral(" = ?");

@@ -25,11 +25,14 @@ bool flag(Connection &c, const QString &code, Permission p);
 Flags flags(Connection &c, const QString &code);
 
 void deleteAll(Connection &c);
-void insertAdministrator(Connection &c);   // "0001", "系统管理员", no password, all flags
+// "0001", "系统管理员", all flags, the password not set (NULL): an empty one.
+void insertAdministrator(Connection &c);
 void setFlag(Connection &c, const QString &code, Permission p, bool on);
+// A stored password is written as given, the empty text for an empty password, as
+// the operator windows write theirs; no password at all (NULL) only where none is set.
 // Gives the rows changed.
 int setPassword(Connection &c, const QString &code, const QString &stored);
-void insertOperator(Connection &c, const QString &code, const QString &name, const QString &stored,
+void insertOperator(Connection &c, const QString &code, const QString &name, const std::optional<QString> &stored,
                     const Flags &flags);
 
 // The operator list: code and name of every operator in the database's order,

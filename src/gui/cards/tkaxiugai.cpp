@@ -9,6 +9,7 @@
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/memo_text.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_operation.h"
 
@@ -106,7 +107,7 @@ void Tkaxiugai::save(ui::WindowOperation &op)
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit9})
         e->setText(text::Trim(e->text()));
     ComboBox2->setEditText(text::Trim(ComboBox2->currentText()));
-    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+    ui::trimMemo(Memo1);
 
     if (Edit1->text().isEmpty()) {
         ui::error(this, Title, QStringLiteral("请填写卡号！"));
@@ -115,7 +116,7 @@ void Tkaxiugai::save(ui::WindowOperation &op)
     }
     const card_operations::CardEdit edit{
         Edit1->text(),
-        {Edit3->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(), Memo1->toPlainText()},
+        {Edit3->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(), ui::memoText(Memo1)},
         DateTimePicker1->date()};
     try {
         card_operations::modifyCard(DM1->db(), CardId, edit);

@@ -13,6 +13,7 @@
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/memo_text.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_operation.h"
 
@@ -185,7 +186,7 @@ void Tpiliangfaka::issue(ui::WindowOperation &op)
 {
     for (QLineEdit *e : {Edit4, Edit5, Edit3, Edit7, Edit9, Edit10, Edit11})
         e->setText(text::Trim(e->text()));
-    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+    ui::trimMemo(Memo1);
 
     if (Edit4->text().isEmpty())
         return refuse(QStringLiteral("请输入起始卡号！"), Edit4);
@@ -224,7 +225,7 @@ void Tpiliangfaka::issue(ui::WindowOperation &op)
 
     // Name, unit and sex go on the cards as typed.
     const card_operations::Holder holder{Edit8->text(), ComboBox2->currentText(), Edit11->text(), Edit6->text(),
-                                         Memo1->toPlainText()};
+                                         ui::memoText(Memo1)};
     const batch_issue::Cards cards{Edit10->text(), *firstRecharge, *received, DateTimePicker1->date()};
     try {
         batch_issue::issue(DM1->db(), run, holder, cards, card_operations::Stamp::now(currentOperator()));

@@ -66,12 +66,12 @@ QList<GridColumn> detailColumns()
     time.footerText = QStringLiteral("合计金额");
     return {
         {QStringLiteral("经手人"), QStringLiteral("收款员"), 70, centre, K::Text, F::Text, QStringLiteral("合计笔数")},
-        {QStringLiteral("类别"), QStringLiteral("类别"), 60, centre, K::Text, F::Count, {}},
+        {QStringLiteral("类别"), QStringLiteral("类别"), 60, centre, K::Text, F::Count, {}, true},
         {QStringLiteral("日期"), QStringLiteral("日期"), 80, Qt::AlignLeft, K::Date, F::None, {}},
         time,
         {QStringLiteral("卡号"), QStringLiteral("卡号"), 80, centre, K::Text, F::None, {}},
         {QStringLiteral("姓名"), QStringLiteral("姓名"), 60, centre, K::Text, F::None, {}},
-        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 80, centre, K::Text, F::None, {}},
+        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 80, centre, K::Text, F::None, {}, true},
         {QStringLiteral("金额"), QStringLiteral("金额"), 65, centre, K::Money, F::Sum, {}},
         {QStringLiteral("备注"), QStringLiteral("备注"), 80, centre, K::Text, F::None, {}},
     };

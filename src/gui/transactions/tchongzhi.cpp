@@ -17,6 +17,7 @@
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/memo_text.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_operation.h"
 
@@ -250,7 +251,7 @@ void Tchongzhi::recharge(ui::WindowOperation &op)
 
     for (QLineEdit *e : {Edit1, Edit7, Edit2, Edit4, Edit5, Edit9})
         e->setText(text::Trim(e->text()));
-    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+    ui::trimMemo(Memo1);
 
     const QString cardNo = Edit1->text();
     if (cardNo.isEmpty()) {
@@ -291,7 +292,7 @@ void Tchongzhi::recharge(ui::WindowOperation &op)
     Edit11->setText(shownAfter->toString());
 
     const card_operations::Holder holder{Edit7->text(), ComboBox2->currentText(), Edit9->text(), Edit2->text(),
-                                         Memo1->toPlainText()};
+                                         ui::memoText(Memo1)};
     Money balanceLeft;
     try {
         balanceLeft = card_operations::recharge(

@@ -20,6 +20,7 @@
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/memo_text.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_keys.h"
 #include "gui/widgets/window_operation.h"
@@ -274,7 +275,7 @@ void Txiaofei::save(ui::WindowOperation &op)
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit9, Edit11})
         e->setText(text::Trim(e->text()));
-    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+    ui::trimMemo(Memo1);
 
     // A number edited since its lookup is looked up again and shown before anything is charged.
     if (!Edit1->text().isEmpty() && Edit1->text() != lookedUpCardNo_) {
@@ -322,7 +323,7 @@ void Txiaofei::save(ui::WindowOperation &op)
         balanceLeft = card_operations::consume(
             DM1->db(),
             card_operations::Purchase{cardNo,
-                                      {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), Memo1->toPlainText()},
+                                      {Edit4->text(), Edit5->text(), Edit11->text(), Edit9->text(), ui::memoText(Memo1)},
                                       *amount,
                                       DateTimePicker1->date(),
                                       password},

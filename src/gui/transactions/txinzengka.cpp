@@ -16,6 +16,7 @@
 #include "gui/widgets/focus_chain.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
+#include "gui/widgets/memo_text.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_operation.h"
 
@@ -185,7 +186,7 @@ void Txinzengka::issue(ui::WindowOperation &op)
 
     for (QLineEdit *e : {Edit1, Edit2, Edit5, Edit6, Edit3, Edit4, Edit9})
         e->setText(text::Trim(e->text()));
-    Memo1->setPlainText(text::Trim(Memo1->toPlainText()));
+    ui::trimMemo(Memo1);
     for (QComboBox *c : {ComboBox1, ComboBox2})
         c->setEditText(text::Trim(c->currentText()));
 
@@ -215,7 +216,7 @@ void Txinzengka::issue(ui::WindowOperation &op)
     }
 
     const card_operations::Holder holder{Edit2->text(), ComboBox2->currentText(), Edit9->text(),
-                                         ComboBox1->currentText(), Memo1->toPlainText()};
+                                         ComboBox1->currentText(), ui::memoText(Memo1)};
     try {
         card_operations::issueNewCard(
             DM1->db(),

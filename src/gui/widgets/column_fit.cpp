@@ -30,7 +30,7 @@ QVector<int> leastWidths(const GridModel &model, const QFont &font, int padding,
     QVector<int> least(model.columnCount(), floor);
     for (int c = 0; c < least.size(); ++c) {
         qreal text = fm.horizontalAdvance(model.footerText(c));
-        if (QString shape = model.widestShape(c); !shape.isEmpty())
+        for (QString shape : model.widestShapes(c))
             text = std::max(text, fm.horizontalAdvance(shape.replace(u'0', widestDigit)));
         least[c] = std::max(floor, int(std::ceil(text)) + padding);
     }

@@ -10,9 +10,10 @@ class QFont;
 class QTableView;
 
 // How every list shares its width among its columns: by their relative widths, but
-// none narrower than its footer text and its widest amount, date or time, so that
-// an operator never reads a number or a day with digits cut off; the other columns
-// give up room first. When even that doesn't fit, the list scrolls sideways.
+// none narrower than its footer text and its widest amount, date, time or whole text
+// (a category, a phone or card number), so that an operator never reads a number, a
+// day or a category cut off; the other columns give up room first. When even that
+// doesn't fit, the list scrolls sideways.
 namespace column_fit {
 
 // Horizontal room a cell's text keeps beside its column's width.

@@ -22,6 +22,9 @@ struct GridColumn {
     Kind kind = Kind::Text;
     Footer footer = Footer::None;
     QString footerText{};                        // for Footer::Text
+    // A short text read at a glance (a category, a phone or card number): never
+    // narrower than its widest value, as an amount or a date.
+    bool whole = false;
 };
 
 // The read-only list of every window, bound to one query of the data module.
@@ -33,7 +36,7 @@ struct GridColumn {
 // - The footer row (yellow) holds per column a fixed text, the number of rows or
 //   the exact Money sum of all rows.
 // - Columns share the grid's width as column_fit says: none is narrower than its
-//   footer text and its widest amount, date or time. A footer that still doesn't
+//   footer text and its widest amount, date, time or whole text. A footer that still doesn't
 //   fit (a column narrowed by hand) ends in "…" and shows its whole text as a
 //   tooltip, as cells do.
 // - The selected row and the query's current row are the same record, both
@@ -96,7 +99,7 @@ protected:
 
 private:
     void fitColumns();
-    // Per column: the least width that shows its footer and its widest amount, date or time whole.
+    // Per column: the least width that shows its footer and its widest amount, date, time or whole text.
     QVector<int> leastWidths() const;
     void footersChanged();
     void selectQueryRow(int queryRow);

@@ -96,11 +96,22 @@ void useChineseFileList(QFileDialog &dialog)
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+    using Confirm = decltype(FileDialogRequest::confirm);
+
+    void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
     void accept() override
     {
         if (!filteredByTypedName())
             QFileDialog::accept();
+    }
+
+    // Every way a file is taken (the button, Enter, a double click) ends here.
+    void done(int result) override
+    {
+        if (result == Accepted && confirm_ && !confirm_(this, selectedFiles().value(0), selectedNameFilter()))
+            return;
+        QFileDialog::done(result);
     }
 
 private:
@@ -133,6 +144,8 @@ private:
         edit->selectAll();
         return true;
     }
+
+    Confirm confirm_;
 };
 } // namespace
 
@@ -157,10 +170,16 @@ QString fileDialog(const FileDialogRequest &request, QString *selectedFilter)
     FileDialogRequest r = request;
     QString chosen;
     if (fileHandler()) {
-        chosen = fileHandler()(r);
+        for (;;) {
+            chosen = fileHandler()(r);
+            if (chosen.isEmpty() || !r.confirm || r.confirm(r.owner, chosen, r.selectedFilter))
+                break;
+            r.directory = chosen;
+        }
     } else {
         FileDialog dialog(r.owner, r.caption, r.directory, r.filter);
         useChineseFileList(dialog);
+        dialog.setConfirm(r.confirm);
         if (r.kind == FileDialogKind::Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);

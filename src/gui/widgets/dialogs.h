@@ -20,8 +20,14 @@ struct FileDialogRequest {
     QString directory;    // starting folder or proposed file name
     QString filter;       // "BAK文件 (*.BAK *.bak);;所有文件 (*)"
     QString selectedFilter;
+    // Asked before a chosen file is taken, with the dialog showing (over is the box's
+    // owner): false keeps the dialog open for another choice, as the standard dialog's
+    // overwrite question does.
+    std::function<bool(QWidget *over, const QString &path, const QString &filter)> confirm{};
 };
 // Gives the chosen path, or empty when cancelled; selectedFilter receives the chosen filter.
+// Under a test's file handler a refused choice asks the handler again, with the refused
+// path as the request's directory.
 QString fileDialog(const FileDialogRequest &request, QString *selectedFilter = nullptr);
 
 // Tests: the modal handler gets the shown dialog and gives its result;

@@ -82,27 +82,32 @@ void ExportGridToFile(DataGrid *grid, SaveDialog &dialog, const QString &default
         owner = grid->window();
     dialog.fileName = defaultName;
     const QStringList filters = qtFilters(dialog.filter);
+    // The type chosen in the dialog (1-based), or the last one when none was.
+    auto typeIndex = [&](const QString &selected) {
+        const int index = int(filters.indexOf(selected)) + 1;
+        return index >= 1 && index <= 5 ? index : dialog.filterIndex;
+    };
     ui::FileDialogRequest request;
     request.kind = ui::FileDialogKind::Save;
     request.owner = owner;
     request.directory = dialog.fileName;
     request.filter = filters.join(QStringLiteral(";;"));
     request.selectedFilter = filters.value(dialog.filterIndex - 1);
+    // Our file dialog never asks about replacing: the name really written is asked about
+    // here, while the dialog is open, so that 取消 goes back to it.
+    request.confirm = [&](QWidget *over, const QString &path, const QString &selected) {
+        const QString name = exportFileName(path, ExportFormat(std::clamp(typeIndex(selected), 1, 5)));
+        return !QFileInfo::exists(name) ||
+               ui::question(over, QStringLiteral("确认另存为"),
+                            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(name).fileName()));
+    };
     QString selected;
     const QString chosen = ui::fileDialog(request, &selected);
     if (chosen.isEmpty())
         return;
-    const int index = int(filters.indexOf(selected)) + 1;
-    if (index >= 1 && index <= 5)
-        dialog.filterIndex = index;
+    dialog.filterIndex = typeIndex(selected);
     const auto format = ExportFormat(std::clamp(dialog.filterIndex, 1, 5));
     dialog.fileName = exportFileName(chosen, format);
-
-    // Our file dialog never asks about replacing; ask here about the name really written.
-    if (QFileInfo::exists(dialog.fileName) &&
-        !ui::question(owner, QStringLiteral("确认另存为"),
-                      QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(dialog.fileName).fileName())))
-        return;
 
     exporting::writeFile(dialog.fileName, format, rowsOfGrid(grid));
     ui::information(owner, QStringLiteral("提示"), QStringLiteral("导出数据成功！"));

@@ -7,6 +7,8 @@
 #include "core/data/db_error.h"
 #include "core/data/query.h"
 
+#include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <deque>
 #include <numeric>
@@ -120,6 +122,42 @@ private:
     bool negative_ = false;
     quint64 largest_ = 0;
     int decimals_ = 0;
+};
+
+// The forms of a column's texts, each digit "0" (one form for every mobile number),
+// each once: few for a category, a phone or card number. Measuring forms instead of
+// rows keeps a list of a million rows quick.
+class TextForms {
+public:
+    void add(QByteArrayView utf8)
+    {
+        if (tooMany_ || utf8.isEmpty())
+            return;
+        QVarLengthArray<char, 64> form(utf8.size());
+        for (qsizetype i = 0; i < utf8.size(); ++i)
+            form[i] = utf8[i] >= '0' && utf8[i] <= '9' ? '0' : utf8[i];
+        if (forms_.contains(QByteArray::fromRawData(form.constData(), form.size())))
+            return;
+        if (forms_.size() == Most) {
+            // Free text: it gives way to the other columns as any text does.
+            tooMany_ = true;
+            forms_.clear();
+            return;
+        }
+        forms_.insert(QByteArray(form.constData(), form.size()));
+    }
+    QStringList forms() const
+    {
+        QStringList out;
+        for (const QByteArray &f : forms_)
+            out << QString::fromUtf8(f);
+        return out;
+    }
+
+private:
+    static constexpr qsizetype Most = 256;
+    QSet<QByteArray> forms_;
+    bool tooMany_ = false;
 };
 
 // The longest a shown date or time gets, every digit "0": days and months of two
@@ -488,12 +526,29 @@ void GridModel::computeFooters()
                 }
             }
         }
-        if (money)
-            widest_.append(extent.shape());
-        else if (col.kind == GridColumn::Kind::Date || col.kind == GridColumn::Kind::Time)
-            widest_.append(dayOrTimeShape(col.kind));
-        else
-            widest_.append(QString());
+        if (money) {
+            const QString shape = extent.shape();
+            widest_.append(shape.isEmpty() ? QStringList() : QStringList{shape});
+        } else if (col.kind == GridColumn::Kind::Date || col.kind == GridColumn::Kind::Time) {
+            widest_.append(QStringList{dayOrTimeShape(col.kind)});
+        } else if (col.whole && f >= 0) {
+            const RowStore &s = query_->store();
+            TextForms forms;
+            for (int r = 0; r < n; ++r) {
+                switch (s.type(r, f)) {
+                case RowStore::Null:
+                    break;
+                case RowStore::Text:
+                    forms.add(s.bytes(r, f));
+                    break;
+                default:
+                    forms.add(s.value(r, f).toString().toUtf8());
+                }
+            }
+            widest_.append(forms.forms());
+        } else {
+            widest_.append(QStringList());
+        }
         switch (col.footer) {
         case GridColumn::Footer::None:
             footers_.append(QString());

@@ -35,11 +35,14 @@ public:
     void sortBy(const QList<DataGrid::SortKey> &keys);
     const QList<DataGrid::SortKey> &sortKeys() const { return keys_; }
     QString footerText(int column) const { return footers_.value(column); }
-    // For a Money, Date or Time column: a text as wide as its widest shown value would
-    // be with every digit "0" ("-00000000.00", "0000/00/00"); empty for text columns
-    // and a Money column without amounts. Made with the footers: an amount's from the
-    // largest magnitude and the most decimals, a date's or time's from its longest form.
-    QString widestShape(int column) const { return widest_.value(column); }
+    // Texts one of which is as wide as the column's widest shown value would be with
+    // every digit "0". A Money, Date or Time column has one ("-00000000.00",
+    // "0000/00/00"): an amount's from the largest magnitude and the most decimals, a
+    // date's or time's from its longest form. A whole text column has each form of
+    // its texts ("00000000000", "新卡充值"), none when it holds too many forms to be
+    // anything but free text. Other columns and a Money column without amounts have
+    // none. Made with the footers.
+    QStringList widestShapes(int column) const { return widest_.value(column); }
 
     void reload();                     // the query was opened or closed
     void removeQueryRow(int queryRow); // the query dropped that row (already gone from it)
@@ -78,7 +81,7 @@ private:
     QVector<int> inverse_;             // query row -> grid row
     QList<DataGrid::SortKey> keys_;
     QStringList footers_;
-    QStringList widest_;
+    QList<QStringList> widest_;
     // Per grid column: its sort keys once it was sorted by (until the next load), and
     // the texts shown for stored dates, which are slow to format.
     std::vector<std::unique_ptr<SortColumn>> sortColumns_;

@@ -1,5 +1,6 @@
 #include "core/access/operator_session.h"
 #include "core/access/password_hash.h"
+#include "core/data/query.h"
 #include "gui/access/loginform.h"
 #include "gui/access/tguaqi.h"
 #include "gui/access/txiugaimima.h"
@@ -216,15 +217,31 @@ private slots:
         QCOMPARE(f.script.messages().last().title, QStringLiteral("错误！"));
     }
 
-    void twoEmptyNewPasswordsRemoveIt()
+    // Two empty new passwords store the empty text, also over no password at all
+    // (NULL); the next login and the next change take an empty field.
+    void twoEmptyNewPasswordsStoreTheEmptyText_data()
     {
+        QTest::addColumn<QString>("old");   // null: none stored (NULL)
+        QTest::newRow("a password") << QStringLiteral("x");
+        QTest::newRow("none (NULL)") << QString();
+    }
+    void twoEmptyNewPasswordsStoreTheEmptyText()
+    {
+        QFETCH(QString, old);
         ProgramFolder folder;
         UiScript script;
-        build::operatorAccount(OwnCode, {}, QStringLiteral("x"));
+        build::operatorAccount(OwnCode, {}, old);
+        if (old.isNull())
+            Query::exec(DM1->db(), QStringLiteral("UPDATE 操作员 SET 密码 = NULL WHERE 操作员 = ?"), {OwnCode});
         loginAs(OwnCode);
-        QCOMPARE(changeOwnPassword(script, QStringLiteral("x"), QString(), QString()), QStringLiteral("修改成功！"));
-        QVERIFY(tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码")).isNull());
+        QCOMPARE(changeOwnPassword(script, old, QString(), QString()), QStringLiteral("修改成功！"));
+        const QVariant password = tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码"));
+        QCOMPARE(password.typeId(), QMetaType::QString);
+        QCOMPARE(password.toString(), QString());
         QVERIFY(logIn(OwnCode, QString()));
+        QVERIFY(!logIn(OwnCode, QStringLiteral("x")));
+        QCOMPARE(changeOwnPassword(script, QString(), QStringLiteral("y"), QStringLiteral("y")), QStringLiteral("修改成功！"));
+        QVERIFY(logIn(OwnCode, QStringLiteral("y")));
     }
 
     void changeOfAnOperatorWithoutRowIsAnError()

@@ -290,7 +290,7 @@ private slots:
         typeInto(add->Edit3, QStringLiteral("  "));
         add->BitBtn1->click();
         QCOMPARE(run.script().lastText(), QStringLiteral("新增操作人员成功！"));
-        QVERIFY(tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码")).isNull());
+        QCOMPARE(tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码")), QVariant(QStringLiteral("")));
         QVERIFY(logsIn(QStringLiteral("0005"), QString()));
     }
 
@@ -418,7 +418,7 @@ private slots:
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("loginTakes");   // "<kept>": the old password still works
-        QTest::newRow("both cleared remove it") << "" << "" << "修改操作人员成功！请牢记编号和密码！" << "";
+        QTest::newRow("both cleared store it empty") << "" << "" << "修改操作人员成功！请牢记编号和密码！" << "";
         QTest::newRow("typed ones are hashed, trimmed") << " New " << "New" << "修改操作人员成功！请牢记编号和密码！" << "new";
         QTest::newRow("different") << "New" << "Neu" << "两次密码不一致！" << "<kept>";
     }
@@ -445,6 +445,8 @@ private slots:
             QCOMPARE(stored, before);
         } else {
             QVERIFY(!stored.contains(loginTakes, Qt::CaseInsensitive) || loginTakes.isEmpty());
+            if (loginTakes.isEmpty())
+                QCOMPARE(tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码")), QVariant(QStringLiteral("")));
             QVERIFY(logsIn(QStringLiteral("0002"), loginTakes));
             QVERIFY(!logsIn(QStringLiteral("0002"), QStringLiteral("old")));
         }

@@ -7,6 +7,7 @@
 #include "gui/cards/txinkafafang.h"
 #include "support/builders.h"
 #include "support/program_end.h"
+#include "support/remarks.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -66,6 +67,25 @@ struct Fixture : WindowFixture<Tpiliangfaka> {
 class BatchIssueTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every card, every ledger row and the collection row get the remark as entered.
+    void remarkStoredAsEntered_data() { remarkCases(); }
+    void remarkStoredAsEntered()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.fill(QStringLiteral("0001"), QStringLiteral("2"));
+        enterRemark(f.dialog->Memo1, entered);
+        f.save();
+        QCOMPARE(f.script.lastText(), QStringLiteral("批量发卡完成！"));
+        QStringList remarks;
+        for (const QString &table : {QStringLiteral("卡信息"), QStringLiteral("流水"), QStringLiteral("收款记录")}) {
+            for (const QVariantMap &row : tableRows(table))
+                remarks << row.value(QStringLiteral("备注")).toString();
+        }
+        QCOMPARE(remarks, QStringList(5, stored));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QString>("prefix");

@@ -9,6 +9,7 @@
 #include "gui/widgets/data_grid.h"
 #include "support/builders.h"
 #include "support/program_end.h"
+#include "support/remarks.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
 
@@ -144,6 +145,21 @@ void retype(QLineEdit *e, const QString &text)
 class CardModificationTest : public QObject {
     Q_OBJECT
 private slots:
+    // The card gets the remark as entered.
+    void remarkStoredAsEntered_data() { remarkCases(); }
+    void remarkStoredAsEntered()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.modify(QStringLiteral("1001"), [&](Tkaxiugai *k) {
+            enterRemark(k->Memo1, entered);
+            k->BitBtn1->click();
+        });
+        QCOMPARE(f.script.lastText(), QStringLiteral("储值卡信息修改成功！"));
+        QCOMPARE(cardRow(f.id1001).value(QStringLiteral("备注")).toString(), stored);
+    }
+
     void filledFromTheCardFilesRow()
     {
         Fixture f;

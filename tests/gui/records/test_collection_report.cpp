@@ -2,6 +2,7 @@
 #include "gui/records/ledger_fixture.h"
 #include "gui/records/tbaobiao.h"
 #include "gui/widgets/data_grid.h"
+#include "support/grid_text.h"
 #include "support/receipt_pdf.h"
 #include "support/table_rows.h"
 #include "support/window_fixture.h"
@@ -109,6 +110,42 @@ private slots:
         QCOMPARE(w.DBGridEh2->footerText(0), QStringLiteral("合计笔数"));
         QCOMPARE(w.DBGridEh2->footerText(3), QStringLiteral("合计金额"));
         QVERIFY(run.script.messages().isEmpty());
+    }
+
+    // At the window's own size the detail shows every category and phone number whole,
+    // as its amounts and days: no "新卡…" or "139000…".
+    void categoriesAndPhonesShownWhole_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("mobile number") << "13900001111";
+        QTest::newRow("landline with area code") << "0571-88886666";
+        QTest::newRow("two numbers") << "13900001111/13900002222";
+    }
+    void categoriesAndPhonesShownWhole()
+    {
+        QFETCH(QString, phone);
+        ProgramRun run;
+        for (const QString &category : {ledger_table::category::NewCard, ledger_table::category::Recharge}) {
+            ledger_table::CollectionRow r;
+            r.cardNo = QStringLiteral("VIP000123");
+            r.name = QStringLiteral("欧阳明华");
+            r.phone = phone;
+            r.remark = QStringLiteral("旧卡充值");
+            r.amount = build::money("99999.99");
+            r.date = QDate(2026, 12, 28);
+            r.time = QTime(23, 58, 58);
+            r.category = category;
+            r.handler = QStringLiteral("0001");
+            ledger_table::insert(DM1->db(), r);
+        }
+        Tbaobiao w;
+        ProgramRun::showActive(&w);
+        w.CheckBox1->click();
+        w.BitBtn1->click();
+        QCOMPARE(w.DBGridEh2->rowCount(), 2);
+        const QStringList wanted{QStringLiteral("类别"), QStringLiteral("联系电话")};
+        QCOMPARE(textsNotShownWhole(w.DBGridEh2, wanted).join(u'\n'), QString());
+        QCOMPARE(textsNotShownWhole(w.DBGridEh1).join(u'\n'), QString());
     }
 
     void report_data()

@@ -382,10 +382,16 @@ private slots:
         want.rows = {{QStringLiteral("卡2"), QStringLiteral("0.2")}, {QStringLiteral("卡1"), QStringLiteral("0.1")}};
         checkXls(base + QStringLiteral(".xls"), want);
 
-        // The type chosen is remembered; the extended name exists: Cancel keeps the file.
+        // The type chosen is remembered; the extended name exists: Cancel keeps the file
+        // and goes back to the dialog, with the name and the type chosen, for another name.
         script.onFile([&](ui::FileDialogRequest &r) {
             r.selectedFilter = QStringLiteral("CSV (*.CSV)");
             return base + QStringLiteral(".xls");
+        });
+        QString typeBack;
+        script.onFile([&](ui::FileDialogRequest &r) {
+            typeBack = r.selectedFilter;
+            return base + QStringLiteral("2");
         });
         QFile::remove(base + QStringLiteral(".xls.csv"));
         QFile keep(base + QStringLiteral(".xls.csv"));
@@ -394,11 +400,26 @@ private slots:
         keep.close();
         script.clear();
         script.answer(ui::Answer::Cancel);
+        const qsizetype asked = script.fileRequests().size();
         ExportGridToFile(&grid, dialog, QStringLiteral("默认名"));
+        QCOMPARE(script.fileRequests().size(), asked + 2);
+        QCOMPARE(script.fileRequests().last().directory, base + QStringLiteral(".xls"));
+        QCOMPARE(typeBack, QStringLiteral("CSV (*.CSV)"));
         QCOMPARE(dialog.filterIndex, 2);
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("out.xls.csv 已存在。\n要替换它吗？")});
+        QCOMPARE(script.texts(), (QStringList{QStringLiteral("out.xls.csv 已存在。\n要替换它吗？"), QStringLiteral("导出数据成功！")}));
+        QCOMPARE(dialog.fileName, base + QStringLiteral("2.csv"));
+        QVERIFY(QFile::exists(dialog.fileName));
         QFile again(base + QStringLiteral(".xls.csv"));
         QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("keep"));
+
+        // 取消 at the question, then 取消 in the dialog: nothing written, nothing said.
+        script.file(base + QStringLiteral(".xls"));
+        script.clear();
+        script.answer(ui::Answer::Cancel);
+        ExportGridToFile(&grid, dialog, QStringLiteral("默认名"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("out.xls.csv 已存在。\n要替换它吗？")});
+        QVERIFY(again.seek(0));
         QCOMPARE(again.readAll(), QByteArray("keep"));
 
         // An empty list still gives a file (titles only) and the success message.

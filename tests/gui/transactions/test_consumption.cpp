@@ -15,6 +15,7 @@
 #include "support/program_end.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
+#include "support/remarks.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
@@ -122,6 +123,22 @@ int enterPassword(QDialog *d, const QString &password)
 class ConsumptionTest : public QObject {
     Q_OBJECT
 private slots:
+    // The ledger row gets the remark as entered.
+    void remarkStoredAsEntered_data() { remarkCases(); }
+    void remarkStoredAsEntered()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "30");
+        f.swipe(QStringLiteral("A1"));
+        f.window->Edit3->setText(QStringLiteral("1"));
+        enterRemark(f.window->Memo1, entered);
+        f.window->BitBtn1->click();
+        QCOMPARE(f.script.lastText(), QStringLiteral("刷卡消费完成！"));
+        QCOMPARE(lastRemarks({QStringLiteral("流水")}), QStringList{stored});
+    }
+
     void chargesTheCardAndClearsForTheNext()
     {
         Fixture f;

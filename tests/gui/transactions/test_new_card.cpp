@@ -9,6 +9,7 @@
 #include "support/fake_gateway.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
+#include "support/remarks.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
@@ -58,6 +59,21 @@ struct Fixture : WindowFixture<Txinzengka> {
 class NewCardTest : public QObject {
     Q_OBJECT
 private slots:
+    // The card, its ledger row and its collection row get the remark as entered.
+    void remarkStoredAsEntered_data() { remarkCases(); }
+    void remarkStoredAsEntered()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.fill();
+        enterRemark(f.dialog->Memo1, entered);
+        f.dialog->BitBtn1->click();
+        QCOMPARE(f.script.lastText(), QStringLiteral("新增储值卡成功！"));
+        QCOMPARE(lastRemarks({QStringLiteral("卡信息"), QStringLiteral("流水"), QStringLiteral("收款记录")}),
+                 QStringList(3, stored));
+    }
+
     void savesTheThreeRowsAndKeepsUnitSexAndDate()
     {
         Fixture f;

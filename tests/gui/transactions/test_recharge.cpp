@@ -14,6 +14,7 @@
 #include "support/program_end.h"
 #include "support/program_folder.h"
 #include "support/receipt_pdf.h"
+#include "support/remarks.h"
 #include "support/table_rows.h"
 #include "support/ui_script.h"
 #include "support/window_fixture.h"
@@ -81,6 +82,23 @@ struct Fixture : ProgramRun {
 class RechargeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The card, its ledger row and its collection row get the remark as entered.
+    void remarkStoredAsEntered_data() { remarkCases(); }
+    void remarkStoredAsEntered()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Fixture f;
+        addCard(QStringLiteral("A1"), "10");
+        f.swipe(QStringLiteral("A1"));
+        f.amounts(QStringLiteral("5"), QStringLiteral("5"));
+        enterRemark(f.dialog->Memo1, entered);
+        f.dialog->BitBtn4->click();
+        QCOMPARE(f.script.lastText(), QStringLiteral("储值卡充值成功！"));
+        QCOMPARE(lastRemarks({QStringLiteral("卡信息"), QStringLiteral("流水"), QStringLiteral("收款记录")}),
+                 QStringList(3, stored));
+    }
+
     void rechargeCreditsTheAmountAndBooksTheMoney_data()
     {
         QTest::addColumn<QString>("recharge");

@@ -393,6 +393,54 @@ private slots:
         QCOMPARE(f.grid.editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
+    // A whole text column is never narrower than its widest value, measured on its
+    // forms (each digit "0"); one of many forms is free text and gives way as any text.
+    void wholeTextColumns_data()
+    {
+        QTest::addColumn<QStringList>("values");   // row i: %1 is i, %2 the i-th Chinese character
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("mobile numbers") << QStringList{"1390000%1", "139"} << true;
+        QTest::newRow("categories") << QStringList{"新卡充值", "旧卡充值", "删除储值卡"} << true;
+        QTest::newRow("a long one among short ones") << QStringList{"1", "13900001111/13900002222（晚上）"} << true;
+        QTest::newRow("free text") << QStringList{"客户%2的备注写得很长很长很长"} << false;
+    }
+    void wholeTextColumns()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(bool, whole);
+        ProgramFolder folder;
+        Query q(&DM1->db());
+        QStringList rows;
+        // 300 rows: the free text's 300 forms are too many for a whole column.
+        for (int i = 0; i < 300; ++i) {
+            QString v = values[i % values.size()];
+            rows << v.replace(QStringLiteral("%1"), QString::number(i)).replace(QStringLiteral("%2"), QChar(0x4E00 + i));
+        }
+        QVariantList params;
+        QStringList selects;
+        for (const QString &r : rows) {
+            selects << QStringLiteral("SELECT ? AS t, 'x' AS o");
+            params << r;
+        }
+        q.setSql(selects.join(QStringLiteral(" UNION ALL ")), params);
+        GridColumn text{QStringLiteral("t"), QStringLiteral("T"), 40};
+        text.whole = true;
+        DataGrid grid;
+        grid.setColumns({text, {QStringLiteral("o"), QStringLiteral("其他"), 400}});
+        grid.setQuery(&q);
+        grid.resize(500, 300);
+        grid.show();
+        q.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.rowCount(), 300);
+        const QStringList cut = textsNotShownWhole(&grid);
+        QCOMPARE(cut.isEmpty(), whole);
+        // Sorting and a removed row keep it so.
+        grid.titleClicked(0, false);
+        q.removeRow(0);
+        QCOMPARE(textsNotShownWhole(&grid).isEmpty(), whole);
+    }
+
     void columnsFillTheGrid()
     {
         Fixture f({{"K1", "a", "1"}});

@@ -328,6 +328,79 @@ private slots:
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("“文件名称”不能含有换行符或控制字符！")});
     }
 
+    // The list export's question about a file that exists is asked over its open save
+    // dialog: OK replaces the file, 取消 goes back to the dialog with the name typed,
+    // and another name is written there.
+    void overwriteQuestionOverTheOpenDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("OK replaces") << "旧.xls" << true;
+        QTest::newRow("取消 goes back") << "旧.xls" << false;
+        QTest::newRow("the name with its extension added, 取消") << "旧" << false;
+    }
+    void overwriteQuestionOverTheOpenDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        ProgramFolder folder;
+        UiScript script;
+        ui::setFileHandler({});
+        QTemporaryDir files;
+        const QDir dir(files.path());
+        QFile old(dir.filePath(QStringLiteral("旧.xls")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("keep");
+        old.close();
+        OneCardList list;
+        SaveDialog dialog{ExportFilterA};
+
+        script.answer(replace ? ui::Answer::Ok : ui::Answer::Cancel);
+        bool backInTheDialog = false;
+        QString nameShown;
+        QFileDialog *save = nullptr;
+        bool overTheDialog = false;
+        script.whenShown(QStringLiteral("旧.xls 已存在。\n要替换它吗？"),
+                         [&] { overTheDialog = save && script.messages().last().owner == save && save->isVisible(); });
+        script.onModal([&](QDialog *d) {
+            save = qobject_cast<QFileDialog *>(d);
+            if (!save)
+                return int(QDialog::Rejected);
+            save->setDirectory(dir.path());
+            static_cast<void>(listed(save, {QStringLiteral("旧.xls")}));
+            save->findChild<QTreeView *>(QStringLiteral("treeView"))->clearSelection();
+            auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto enter = [name](const QString &text) {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClick(name, Qt::Key_Delete);
+                typeInto(name, text);
+                if (name->completer() && name->completer()->popup()->isVisible())
+                    name->completer()->popup()->hide();
+                QTest::keyClick(name, Qt::Key_Return);
+            };
+            enter(typed);
+            if (save->isVisible()) {
+                backInTheDialog = true;
+                nameShown = name->text();
+                enter(QStringLiteral("新"));
+            }
+            return save->result();
+        });
+        ExportGridToFile(&list.grid, dialog, QStringLiteral("默认名"));
+
+        QCOMPARE(script.texts(), (QStringList{QStringLiteral("旧.xls 已存在。\n要替换它吗？"), QStringLiteral("导出数据成功！")}));
+        QVERIFY(overTheDialog);   // asked over the open dialog, not behind it
+        QCOMPARE(backInTheDialog, !replace);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll() == "keep", !replace);
+        if (!replace) {
+            QCOMPARE(nameShown, typed);
+            QCOMPARE(dialog.fileName, dir.filePath(QStringLiteral("新.xls")));
+            QVERIFY(QFile::exists(dialog.fileName));
+        }
+    }
+
     // The list export's real save dialog offers the type chosen last and gives back
     // the type picked in it, whose extension the file gets.
     void exportToTheTypePicked()
