@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "gui/printing/receipt_layout.h"
 #include "gui/printing/receipt_output.h"
+#include "gui/widgets/guard.h"
 #include "gui/widgets/message_box.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ void PrintReceipt(ReceiptKind kind, const ReceiptData &data) { PrintReceipt(kind
 void PrintReceipt(ReceiptKind kind, const ReceiptData &data, const ReceiptSettings &s)
 {
     // A receipt never stands in the way of the transaction it belongs to.
-    try {
+    ui::swallowErrors([&] {
         if (!s.print)
             return;
         const std::optional<Paper> paper = paperFor(s.width);
@@ -72,6 +73,5 @@ void PrintReceipt(ReceiptKind kind, const ReceiptData &data, const ReceiptSettin
             else if (!receipt_output::print(page))
                 return;
         }
-    } catch (...) {
-    }
+    });
 }

@@ -253,10 +253,7 @@ void Tdayinshezhi::BitBtn3Click()
     const int item = RadioGroup1Items->checkedId();
     if (item < 0)
         return;
-    try {
-        receipt_output::preview(testPage(item, Edit1->text()), this);
-    } catch (...) {
-    }
+    ui::swallowErrors([&] { receipt_output::preview(testPage(item, Edit1->text()), this); });
 }
 
 void Tdayinshezhi::BitBtn2Click() { close(); }
