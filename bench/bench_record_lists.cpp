@@ -1,6 +1,6 @@
 // Opens the recharge and consumption record lists and the operator collection report
-// and prints each step's time beside a raw bound SELECT of the same rows plus the SUM
-// of the footer's columns, and the peak memory. Two shops:
+// and prints each step's time and processor time beside a raw bound SELECT of the same
+// rows plus the SUM of the footer's columns, and the step's peak memory. Two shops:
 // - by day: 1,000,000 流水 rows of every category over three years, written day by day
 //   (100,000 cards, 20 operators), and 1,000,000 收款记录 rows;
 // - spread: 1,000,000 流水 rows over 1,000 days, a third of them recharges, 300,000
@@ -10,11 +10,11 @@
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_record_lists [ledger rows=1000000] [collection rows=1000000]
 //   bench_record_lists spread [ledger rows=1000000]
+#include "bench_data.h"
 #include "core/base/dates.h"
 #include "core/data/collection_report.h"
 #include "core/data/data_module.h"
 #include "core/data/ledger_lists.h"
-#include "bench_data.h"
 #include "core/data/ledger_table.h"
 #include "gui/records/tbaobiao.h"
 #include "gui/records/tchongzhijilu.h"
@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <optional>
 #include <sqlite3.h>
 #include <tuple>
@@ -50,6 +52,35 @@ const QDate FirstDay(2022, 1, 1);
 constexpr int Days = 3 * 365;
 
 long peakMb() { return long(bench_data::statusMb("VmHWM:")); }
+
+// Each timed step's peak of resident memory is its own: measured from its start, with
+// the heap earlier steps freed given back first (what they keep, open windows, counts).
+long highestPeak = 0;
+// The program runs on one thread: its processor time is the time the step takes on a
+// machine that does nothing else, whatever else this one runs meanwhile.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double stepCpuStart = 0;
+void stepStart()
+{
+    malloc_trim(0);
+    bench_data::restartPeak();
+    stepCpuStart = cpuMs();
+}
+struct StepEnd {
+    double cpuMs;   // processor time of the step
+    long peakMb;
+};
+StepEnd stepEnd()
+{
+    const StepEnd end{cpuMs() - stepCpuStart, peakMb()};
+    highestPeak = std::max(highestPeak, end.peakMb);
+    return end;
+}
 
 struct Prepared {
     sqlite3_stmt *st = nullptr;
@@ -99,10 +130,10 @@ double rawList(const Statement &list, const QString &sums, int *rows)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void line(const char *what, double ms, double rawMs, int rows)
+void line(const char *what, double ms, double rawMs, int rows, const StepEnd &end)
 {
-    std::printf("%-58s %9.1f ms   raw %8.1f ms   ratio %5.2f   rows %d   peak %ld MB\n", what, ms, rawMs, ms / rawMs,
-                rows, peakMb());
+    std::printf("%-58s %9.1f ms (cpu %7.1f ms)   raw %8.1f ms   ratio %5.2f   rows %d   peak %ld MB\n", what, ms,
+                end.cpuMs, rawMs, ms / rawMs, rows, end.peakMb);
 }
 
 double elapsedMs(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
@@ -179,6 +210,7 @@ void seed(int ledgerRows, int collectionRows)
 template <class W>
 W *openList(QApplication &app, const char *what, const Statement &list, const QString &sums)
 {
+    stepStart();
     QElapsedTimer t;
     t.start();
     auto *w = new W;
@@ -186,9 +218,10 @@ W *openList(QApplication &app, const char *what, const Statement &list, const QS
     w->show();
     app.processEvents();
     const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
     int rows = 0;
     const double raw = rawList(list, sums, &rows);
-    line(what, ms, raw, w->DBGridEh1->rowCount());
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
     if (rows != w->DBGridEh1->rowCount())
         std::printf("  (the raw select gave %d rows)\n", rows);
     return w;
@@ -201,11 +234,13 @@ void queryMonth(QApplication &app, W *w, const char *what, Statement list, const
     w->DateTimePicker1->setDate(from);
     w->DateTimePicker2->setDate(to);
     w->CheckBox1->setChecked(false);
+    stepStart();
     QElapsedTimer t;
     t.start();
     w->BitBtn1->click();
     app.processEvents();
     const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
     ledger_lists::Filters f;
     f.from = from;
     f.to = to;
@@ -213,7 +248,7 @@ void queryMonth(QApplication &app, W *w, const char *what, Statement list, const
     ledger_lists::appendOrder(list);
     int rows = 0;
     const double raw = rawList(list, sums, &rows);
-    line(what, ms, raw, w->DBGridEh1->rowCount());
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
 }
 
 // The spread shop: row i is on day (i * 379) mod days, so the rows of one day are a
@@ -303,14 +338,16 @@ void seedSpread(int ledgerRows, int cards, int days)
 template <class W>
 void rerun(QApplication &app, W *w, const char *what, const Statement &list, const QString &sums)
 {
+    stepStart();
     QElapsedTimer t;
     t.start();
     w->BitBtn1->click();
     app.processEvents();
     const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
     int rows = 0;
     const double raw = rawList(list, sums, &rows);
-    line(what, ms, raw, w->DBGridEh1->rowCount());
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
 }
 
 int spreadShop(QApplication &app, int ledgerRows)
@@ -321,22 +358,23 @@ int spreadShop(QApplication &app, int ledgerRows)
     loginAs(QStringLiteral("0001"));
     UiScript script;
 
+    // A fresh connection, and the heap the writing left given back, so the peaks are the windows' own.
+    auto fresh = [&folder] {
+        folder.reconnect();
+        malloc_trim(0);
+    };
+
     QElapsedTimer t;
     t.start();
     seedSpread(ledgerRows, cards, SpreadDays);
     std::printf("seed %d 流水 rows over %d days (%d cards), spread: %.1f s   database %.0f MB\n", ledgerRows, SpreadDays,
                 cards, elapsedMs(t) / 1000,
                 double(QFileInfo(DM1->db().path()).size()) / (1024 * 1024));
-    // From here on the peak is the windows' own.
-    bench_data::restartPeak();
-    bench_data::runPeakMb = 0;
+    fresh();
+    std::printf("memory before the windows: %.0f MB\n", bench_data::statusMb("VmRSS:"));
 
     const QString rechargeSums = QStringLiteral("COUNT(姓名), SUM(金额), SUM(实收金额)");
     const QString purchaseSums = QStringLiteral("COUNT(姓名), SUM(金额)");
-    auto fresh = [&folder] {
-        folder.reconnect();
-        bench_data::restartPeak();
-    };
 
     Statement all = ledger_lists::rechargeList(ledger_lists::RechargeKind::All);
     Statement allOrdered = all;
@@ -346,7 +384,6 @@ int spreadShop(QApplication &app, int ledgerRows)
                                               rechargeSums);
     rerun(app, recharges, "recharge records: 开始查询 all dates again", allOrdered, rechargeSums);
     queryMonth(app, recharges, "recharge records: 开始查询 one month", all, rechargeSums);
-    delete recharges;
 
     Statement purchases = ledger_lists::purchaseList();
     Statement purchasesOrdered = purchases;
@@ -356,16 +393,19 @@ int spreadShop(QApplication &app, int ledgerRows)
                                                purchasesOrdered, purchaseSums);
     rerun(app, consumption, "consumption records: 开始查询 all dates again", purchasesOrdered, purchaseSums);
     queryMonth(app, consumption, "consumption records: 开始查询 one month", purchases, purchaseSums);
-    delete consumption;
 
     // The report opens on today (no rows here); then every date, and one month.
     fresh();
     auto *report = new Tbaobiao;
     report->resize(1000, 590);
+    stepStart();
     t.restart();
     report->show();
     app.processEvents();
-    std::printf("%-58s %9.1f ms   peak %ld MB\n", "report: open (today)", elapsedMs(t), peakMb());
+    const double openMs = elapsedMs(t);
+    const StepEnd opened = stepEnd();
+    std::printf("%-58s %9.1f ms (cpu %7.1f ms)   peak %ld MB\n", "report: open (today)", openMs, opened.cpuMs,
+                opened.peakMb);
     for (auto [what, from, to] : {std::tuple<const char *, std::optional<QDate>, std::optional<QDate>>{
                                       "report: 查询 全部, all dates", std::nullopt, std::nullopt},
                                   {"report: 查询 全部, one month", QDate(2023, 6, 1), QDate(2023, 6, 30)}}) {
@@ -374,21 +414,24 @@ int spreadShop(QApplication &app, int ledgerRows)
             report->DateTimePicker1->setDate(*from);
             report->DateTimePicker2->setDate(*to);
         }
+        stepStart();
         t.restart();
         report->BitBtn1->click();
         app.processEvents();
         const double ms = elapsedMs(t);
+        const StepEnd end = stepEnd();
         const auto s = collection_report::statements(collection_report::Category::All, from, to);
         QElapsedTimer r;
         r.start();
         rawRows(s.summary);
         rawRows(s.detail);
         rawRows(s.total);
-        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount());
+        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount(), end);
     }
+    std::printf("highest peak of the windows' steps, all three kept open: %ld MB\n", highestPeak);
     delete report;
-    std::printf("peak memory of the windows' runs: %.0f MB\n",
-                std::max(bench_data::runPeakMb, bench_data::statusMb("VmHWM:")));
+    delete consumption;
+    delete recharges;
     return 0;
 }
 
@@ -416,6 +459,7 @@ int main(int argc, char **argv)
     {
         QComboBox combo;
         combo.setEditable(true);
+        stepStart();
         QElapsedTimer f;
         f.start();
         FillFilterCombo(&combo, RecordList::AllCards, ledger_lists::FilterColumn::CardNo);
@@ -423,10 +467,11 @@ int main(int argc, char **argv)
         FillFilterCombo(&combo, RecordList::AllPhones, ledger_lists::FilterColumn::Phone);
         FillFilterCombo(&combo, RecordList::AllUnits, ledger_lists::FilterColumn::Unit);
         const double ms = elapsedMs(f);
+        const StepEnd end = stepEnd();
         f.restart();
         for (const char *column : {"卡号", "联系电话", "使用单位"})
             rawRows({QStringLiteral("SELECT DISTINCT %1 FROM 流水 ORDER BY %1").arg(QString::fromUtf8(column))});
-        line("filter lists: the three FillFilterCombo", ms, elapsedMs(f), entries);
+        line("filter lists: the three FillFilterCombo", ms, elapsedMs(f), entries, end);
     }
 
     const QString rechargeSums = QStringLiteral("COUNT(姓名), SUM(金额), SUM(实收金额)");
@@ -461,11 +506,13 @@ int main(int argc, char **argv)
             report->DateTimePicker1->setDate(*from);
             report->DateTimePicker2->setDate(*to);
         }
+        stepStart();
         QElapsedTimer q;
         q.start();
         report->BitBtn1->click();
         app.processEvents();
         const double ms = elapsedMs(q);
+        const StepEnd end = stepEnd();
         const auto s = collection_report::statements(category, from, to);
         QElapsedTimer r;
         r.start();
@@ -473,18 +520,21 @@ int main(int argc, char **argv)
         rawRows(s.detail);
         rawRows(s.total);
         rawRows({QStringLiteral("SELECT COUNT(类别), SUM(金额) FROM (%1)").arg(s.detail.sql), s.detail.params});
-        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount());
+        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount(), end);
 
         // The summary alone, as the grid shows it, beside a raw GROUP BY with SUM.
+        stepStart();
         q.restart();
         DM1->ADOQuery6->reopen();
         app.processEvents();
         const double summaryMs = elapsedMs(q);
+        const StepEnd summaryEnd = stepEnd();
         Statement raw = s.summary;
         raw.sql.replace(QStringLiteral("money_sum("), QStringLiteral("SUM("));
         r.restart();
         rawRows(raw);
-        line("  its summary (money_sum) vs GROUP BY with SUM", summaryMs, elapsedMs(r), report->DBGridEh1->rowCount());
+        line("  its summary (money_sum) vs GROUP BY with SUM", summaryMs, elapsedMs(r), report->DBGridEh1->rowCount(),
+             summaryEnd);
     };
     runReport("report: 查询 全部, all dates", collection_report::Category::All, 0, std::nullopt, std::nullopt);
     runReport("report: 查询 旧卡充值, one month", collection_report::Category::Recharge, 2, QDate(2023, 6, 1),
@@ -498,6 +548,7 @@ int main(int argc, char **argv)
         printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
         printer.setFullPage(true);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        stepStart();
         QElapsedTimer q;
         q.start();
         const CollectionPrint content = report->printContent();
@@ -505,11 +556,13 @@ int main(int argc, char **argv)
         QPainter painter(&printer);
         pages.paint(painter, &printer);
         painter.end();
-        std::printf("%-58s %9.1f ms   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF", elapsedMs(q),
-                    pages.pageCount(), peakMb());
+        const double printMs = elapsedMs(q);
+        const StepEnd printed = stepEnd();
+        std::printf("%-58s %9.1f ms (cpu %7.1f ms)   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF",
+                    printMs, printed.cpuMs, pages.pageCount(), printed.peakMb);
     }
     delete report;
 
-    std::printf("peak memory: %ld MB\n", peakMb());
+    std::printf("highest peak of the windows' steps: %ld MB\n", highestPeak);
     return 0;
 }
