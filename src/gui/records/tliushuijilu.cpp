@@ -6,6 +6,7 @@
 #include "gui/access/permissions.h"
 #include "gui/records/record_pieces.h"
 #include "gui/widgets/confirm.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
@@ -64,12 +65,14 @@ Tliushuijilu::Tliushuijilu(QWidget *parent)
 
 void Tliushuijilu::FormShow()
 {
+    ui::BusyRun busy;
     showFilterBar();
     BitBtn1Click();
 }
 
 void Tliushuijilu::BitBtn1Click()
 {
+    ui::BusyRun busy;
     trimFilterTexts();
     Query *q = DM1->ADOQuery8;
     q->close();
