@@ -1,6 +1,7 @@
 // Opens the recharge and consumption record lists and the operator collection report
 // and prints each step's time and processor time beside a raw bound SELECT of the same
-// rows plus the SUM of the footer's columns, and the step's peak memory. Two shops:
+// rows (in the database's order where the list orders its rows itself) plus the SUM of
+// the footer's columns, and the step's peak memory. Two shops:
 // - by day: 1,000,000 流水 rows of every category over three years, written day by day
 //   (100,000 cards, 20 operators), and 1,000,000 收款记录 rows;
 // - spread: 1,000,000 流水 rows over 1,000 days, a third of them recharges, 300,000

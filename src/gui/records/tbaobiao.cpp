@@ -206,9 +206,9 @@ void Tbaobiao::BitBtn1Click()
     }
     const collection_report::Statements s = collection_report::statements(category, from, to);
     collection_report::registerMoneySum(DM1->db());
-    DM1->ADOQuery6->setSql(s.summary.sql, s.summary.params);
-    DM1->ADOQuery11->setSql(s.detail.sql, s.detail.params);
-    DM1->ADOQuery14->setSql(s.total.sql, s.total.params);
+    DM1->ADOQuery6->setStatement(s.summary);
+    DM1->ADOQuery11->setStatement(s.detail);
+    DM1->ADOQuery14->setStatement(s.total);
     DM1->ADOQuery6->open();
     showSummaryTotal();
     DM1->ADOQuery11->open();

@@ -70,7 +70,7 @@ void Tchongzhijilu::BitBtn1Click()
                                                            : RechargeKind::All);
     AppendRecordFilters(s);
     ledger_lists::appendOrder(s);
-    q->setSql(s.sql, s.params);
+    q->setStatement(s);
     q->open();
 }
 

@@ -79,7 +79,7 @@ void Tliushuijilu::BitBtn1Click()
     Statement s = ledger_lists::purchaseList();
     AppendRecordFilters(s);
     ledger_lists::appendOrder(s);
-    q->setSql(s.sql, s.params);
+    q->setStatement(s);
     q->open();
 }
 
