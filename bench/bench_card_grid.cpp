@@ -2,6 +2,7 @@
 // each against a raw baseline on the same database in the same run; and inserting
 // cards through card_table::insert against one reused bound insert statement.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder: bench_card_grid [cards]
+#include "bench_data.h"
 #include "core/base/dates.h"
 #include "core/data/card_table.h"
 #include "core/data/data_module.h"
@@ -141,27 +142,6 @@ qint64 rawCsv(const QString &path)
     return t.elapsed();
 }
 
-// Resident memory now and at its peak, in MB; the peak can be started again.
-double statusMb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-double runPeakMb = 0;   // the peaks before each restart
-void restartPeak()
-{
-    runPeakMb = std::max(runPeakMb, statusMb("VmHWM:"));
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 qint64 pragma(const char *sql)
 {
     sqlite3_stmt *st = nullptr;
@@ -222,13 +202,13 @@ int main(int argc, char **argv)
     std::printf("raw baseline (bound SELECT stepping every row and column, plus the SUM): %lld ms\n", raw);
 
     DM1->ADOQuery5->setSql(card_table::listStatement());
-    const double rssBefore = statusMb("VmRSS:");
-    restartPeak();
+    const double rssBefore = bench_data::statusMb("VmRSS:");
+    bench_data::restartPeak();
     t.restart();
     DM1->ADOQuery5->open();
     app.processEvents();
     const qint64 open = t.elapsed();
-    const double listMb = statusMb("VmHWM:") - rssBefore;
+    const double listMb = bench_data::statusMb("VmHWM:") - rssBefore;
     std::printf("open (query + grid + footer sum %s, %d rows): %lld ms: %.2fx raw (target <= 2x)\n",
                 qPrintable(grid.footerText(5)), grid.rowCount(), open, double(open) / double(raw));
 
@@ -259,7 +239,7 @@ int main(int argc, char **argv)
     app.processEvents();
     std::printf("re-run keeping the sort by phone (every value different): %lld ms: %.2fx raw\n", t.elapsed(),
                 double(t.elapsed()) / double(raw));
-    const double peakMb = statusMb("VmHWM:") - rssBefore;
+    const double peakMb = bench_data::statusMb("VmHWM:") - rssBefore;
 
     t.restart();
     DM1->ADOQuery5->removeRow(DM1->ADOQuery5->currentRow());
@@ -272,8 +252,8 @@ int main(int argc, char **argv)
     for (auto [name, format] : {std::pair{"csv", ExportFormat::Csv}, std::pair{"txt", ExportFormat::Text},
                                 std::pair{"htm", ExportFormat::Html}, std::pair{"rtf", ExportFormat::Rtf},
                                 std::pair{"xls", ExportFormat::Xls}}) {
-        const double before = statusMb("VmRSS:");
-        restartPeak();
+        const double before = bench_data::statusMb("VmRSS:");
+        bench_data::restartPeak();
         t.restart();
         try {
             exporting::writeFile(dir.filePath(QStringLiteral("x.") + QLatin1String(name)), format, rowsOfGrid(&grid));
@@ -284,7 +264,7 @@ int main(int argc, char **argv)
         const qint64 ms = t.elapsed();
         std::printf("export %s: %lld ms (%.2fx raw csv%s), memory +%.0f MB, file %.0f MB\n", name, ms,
                     double(ms) / double(rawWrite), format == ExportFormat::Csv ? ", target <= 2x" : "",
-                    statusMb("VmHWM:") - before,
+                    bench_data::statusMb("VmHWM:") - before,
                     double(QFileInfo(dir.filePath(QStringLiteral("x.") + QLatin1String(name))).size()) / 1048576.0);
     }
 
@@ -298,6 +278,7 @@ int main(int argc, char **argv)
     std::printf("memory of the loaded list: %.0f MB after open: %.2fx the table's share; peak with sorts and re-run "
                 "%.0f MB: %.2fx (target <= 3x)\n",
                 listMb, listMb / tableMb, peakMb, peakMb / tableMb);
-    std::printf("peak resident memory of the whole run: %.0f MB\n", std::max(runPeakMb, statusMb("VmHWM:")));
+    std::printf("peak resident memory of the whole run: %.0f MB\n",
+                std::max(bench_data::runPeakMb, bench_data::statusMb("VmHWM:")));
     return 0;
 }

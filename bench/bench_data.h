@@ -6,6 +6,8 @@
 #include "core/data/ledger_table.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 // The shop a benchmark runs in: cards C0000000.. and a ledger of purchases spread
@@ -39,6 +41,28 @@ inline void fillCardsAndLedger(Connection &db, int cards, int ledgerRows, Money 
     }
     tx.commit();
     std::printf("made %d cards and %d ledger rows in %lld ms\n", cards, ledgerRows, t.elapsed());
+}
+
+// Resident memory now ("VmRSS:") and at its peak ("VmHWM:"), in MB; the peak can be
+// started again, runPeakMb keeping the peaks before.
+inline double statusMb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+inline double runPeakMb = 0;
+inline void restartPeak()
+{
+    runPeakMb = std::max(runPeakMb, statusMb("VmHWM:"));
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 } // namespace bench_data

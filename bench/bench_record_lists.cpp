@@ -1,9 +1,17 @@
 // Opens the recharge and consumption record lists and the operator collection report
-// on 1,000,000 流水 rows of every category over three years (100,000 cards, 20
-// operators) and 1,000,000 收款记录 rows, and prints each step's time beside a raw
-// bound SELECT of the same rows plus the SUM of the footer's columns, and the peak memory.
+// and prints each step's time and processor time beside a raw bound SELECT of the same
+// rows (in the database's order where the list orders its rows itself) plus the SUM of
+// the footer's columns, and the step's peak memory. Two shops:
+// - by day: 1,000,000 流水 rows of every category over three years, written day by day
+//   (100,000 cards, 20 operators), and 1,000,000 收款记录 rows;
+// - spread: 1,000,000 流水 rows over 1,000 days, a third of them recharges, 300,000
+//   cards, and a 收款记录 row for each recharge; the rows of one day lie all over the
+//   table, so a walk along the date index jumps from page to page. Each window opens
+//   on a fresh connection, as after a start of the program.
 // Run with QT_QPA_PLATFORM=offscreen from the build folder:
 //   bench_record_lists [ledger rows=1000000] [collection rows=1000000]
+//   bench_record_lists spread [ledger rows=1000000]
+#include "bench_data.h"
 #include "core/base/dates.h"
 #include "core/data/collection_report.h"
 #include "core/data/data_module.h"
@@ -22,6 +30,7 @@
 #include <QDateEdit>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -30,8 +39,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <optional>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -40,11 +52,35 @@ int Cards = 100000;   // the first ledger and collection rows issue each card on
 const QDate FirstDay(2022, 1, 1);
 constexpr int Days = 3 * 365;
 
-long peakMb()
+long peakMb() { return long(bench_data::statusMb("VmHWM:")); }
+
+// Each timed step's peak of resident memory is its own: measured from its start, with
+// the heap earlier steps freed given back first (what they keep, open windows, counts).
+long highestPeak = 0;
+// The program runs on one thread: its processor time is the time the step takes on a
+// machine that does nothing else, whatever else this one runs meanwhile.
+double cpuMs()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double stepCpuStart = 0;
+void stepStart()
+{
+    malloc_trim(0);
+    bench_data::restartPeak();
+    stepCpuStart = cpuMs();
+}
+struct StepEnd {
+    double cpuMs;   // processor time of the step
+    long peakMb;
+};
+StepEnd stepEnd()
+{
+    const StepEnd end{cpuMs() - stepCpuStart, peakMb()};
+    highestPeak = std::max(highestPeak, end.peakMb);
+    return end;
 }
 
 struct Prepared {
@@ -95,10 +131,10 @@ double rawList(const Statement &list, const QString &sums, int *rows)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void line(const char *what, double ms, double rawMs, int rows)
+void line(const char *what, double ms, double rawMs, int rows, const StepEnd &end)
 {
-    std::printf("%-58s %9.1f ms   raw %8.1f ms   ratio %5.2f   rows %d   peak %ld MB\n", what, ms, rawMs, ms / rawMs,
-                rows, peakMb());
+    std::printf("%-58s %9.1f ms (cpu %7.1f ms)   raw %8.1f ms   ratio %5.2f   rows %d   peak %ld MB\n", what, ms,
+                end.cpuMs, rawMs, ms / rawMs, rows, end.peakMb);
 }
 
 double elapsedMs(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
@@ -175,6 +211,7 @@ void seed(int ledgerRows, int collectionRows)
 template <class W>
 W *openList(QApplication &app, const char *what, const Statement &list, const QString &sums)
 {
+    stepStart();
     QElapsedTimer t;
     t.start();
     auto *w = new W;
@@ -182,9 +219,10 @@ W *openList(QApplication &app, const char *what, const Statement &list, const QS
     w->show();
     app.processEvents();
     const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
     int rows = 0;
     const double raw = rawList(list, sums, &rows);
-    line(what, ms, raw, w->DBGridEh1->rowCount());
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
     if (rows != w->DBGridEh1->rowCount())
         std::printf("  (the raw select gave %d rows)\n", rows);
     return w;
@@ -197,11 +235,13 @@ void queryMonth(QApplication &app, W *w, const char *what, Statement list, const
     w->DateTimePicker1->setDate(from);
     w->DateTimePicker2->setDate(to);
     w->CheckBox1->setChecked(false);
+    stepStart();
     QElapsedTimer t;
     t.start();
     w->BitBtn1->click();
     app.processEvents();
     const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
     ledger_lists::Filters f;
     f.from = from;
     f.to = to;
@@ -209,7 +249,191 @@ void queryMonth(QApplication &app, W *w, const char *what, Statement list, const
     ledger_lists::appendOrder(list);
     int rows = 0;
     const double raw = rawList(list, sums, &rows);
-    line(what, ms, raw, w->DBGridEh1->rowCount());
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
+}
+
+// The spread shop: row i is on day (i * 379) mod days, so the rows of one day are a
+// thousand rows apart; every third row is a recharge (the first of each card a new
+// card's), the others purchases.
+void seedSpread(int ledgerRows, int cards, int days)
+{
+    sqlite3 *db = DM1->db().handle();
+    // Only for writing the shop: the windows below run on a connection as the program makes it.
+    sqlite3_exec(db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
+    Transaction tx(DM1->db());
+    auto text = [](sqlite3_stmt *st, int i, const QString &s) {
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    auto card = [](int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); };
+    auto name = [](int c) { return QStringLiteral("会员%1").arg(c); };
+    auto phone = [](int c) { return QStringLiteral("139%1").arg(c, 8, 10, QLatin1Char('0')); };
+    auto unit = [](int c) { return QStringLiteral("单位%1").arg(c % 97); };
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO 卡信息 (卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期) VALUES (?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (int c = 0; c < cards; ++c) {
+        text(st, 1, card(c));
+        text(st, 2, name(c));
+        text(st, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+        text(st, 4, phone(c));
+        text(st, 5, unit(c));
+        sqlite3_bind_int64(st, 6, qint64(c % 1000) * 10000);
+        text(st, 7, dates::toStore(FirstDay.addDays(c % days)));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_stmt *ledger = nullptr, *collection = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &ledger, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?,?,?,?,?)",
+                       -1, &collection, nullptr);
+    for (int i = 0; i < ledgerRows; ++i) {
+        const bool recharge = i % 3 == 0;
+        const int c = recharge ? (i / 3) % cards : int((qint64(i) * 7919) % cards);
+        const QString category = !recharge              ? ledger_table::category::Consume
+                                 : i / 3 < cards ? ledger_table::category::NewCard
+                                                 : ledger_table::category::Recharge;
+        const qint64 amount = qint64(i % 5000 + 1) * 2500;
+        const QString day = dates::toStore(FirstDay.addDays(qint64(i) * 379 % days));
+        const QString time = dates::timeToStore(QTime(8, 0).addSecs(i % 40000));
+        const QString handler = QStringLiteral("%1").arg(i % Operators + 1, 4, 10, QLatin1Char('0'));
+        text(ledger, 1, card(c));
+        text(ledger, 2, name(c));
+        text(ledger, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+        text(ledger, 4, phone(c));
+        text(ledger, 5, unit(c));
+        text(ledger, 6, QString());
+        text(ledger, 7, category);
+        sqlite3_bind_int64(ledger, 8, amount);
+        sqlite3_bind_int64(ledger, 9, amount);
+        text(ledger, 10, day);
+        text(ledger, 11, time);
+        text(ledger, 12, handler);
+        sqlite3_step(ledger);
+        sqlite3_reset(ledger);
+        if (!recharge)
+            continue;
+        text(collection, 1, card(c));
+        text(collection, 2, name(c));
+        text(collection, 3, phone(c));
+        text(collection, 4, QString());
+        sqlite3_bind_int64(collection, 5, amount);
+        text(collection, 6, day);
+        text(collection, 7, time);
+        text(collection, 8, category);
+        text(collection, 9, handler);
+        sqlite3_step(collection);
+        sqlite3_reset(collection);
+    }
+    sqlite3_finalize(ledger);
+    sqlite3_finalize(collection);
+    tx.commit();
+}
+
+// Runs the list's query with 开始查询 and prints its time beside the raw statement.
+template <class W>
+void rerun(QApplication &app, W *w, const char *what, const Statement &list, const QString &sums)
+{
+    stepStart();
+    QElapsedTimer t;
+    t.start();
+    w->BitBtn1->click();
+    app.processEvents();
+    const double ms = elapsedMs(t);
+    const StepEnd end = stepEnd();
+    int rows = 0;
+    const double raw = rawList(list, sums, &rows);
+    line(what, ms, raw, w->DBGridEh1->rowCount(), end);
+}
+
+int spreadShop(QApplication &app, int ledgerRows)
+{
+    constexpr int SpreadDays = 1000;
+    const int cards = std::max(1, ledgerRows * 3 / 10);
+    ProgramFolder folder;
+    loginAs(QStringLiteral("0001"));
+    UiScript script;
+
+    // A fresh connection, and the heap the writing left given back, so the peaks are the windows' own.
+    auto fresh = [&folder] {
+        folder.reconnect();
+        malloc_trim(0);
+    };
+
+    QElapsedTimer t;
+    t.start();
+    seedSpread(ledgerRows, cards, SpreadDays);
+    std::printf("seed %d 流水 rows over %d days (%d cards), spread: %.1f s   database %.0f MB\n", ledgerRows, SpreadDays,
+                cards, elapsedMs(t) / 1000,
+                double(QFileInfo(DM1->db().path()).size()) / (1024 * 1024));
+    fresh();
+    std::printf("memory before the windows: %.0f MB\n", bench_data::statusMb("VmRSS:"));
+
+    const QString rechargeSums = QStringLiteral("COUNT(姓名), SUM(金额), SUM(实收金额)");
+    const QString purchaseSums = QStringLiteral("COUNT(姓名), SUM(金额)");
+
+    Statement all = ledger_lists::rechargeList(ledger_lists::RechargeKind::All);
+    Statement allOrdered = all;
+    ledger_lists::appendOrder(allOrdered);
+    fresh();
+    auto *recharges = openList<Tchongzhijilu>(app, "recharge records: open (filter lists, all rows)", allOrdered,
+                                              rechargeSums);
+    rerun(app, recharges, "recharge records: 开始查询 all dates again", allOrdered, rechargeSums);
+    queryMonth(app, recharges, "recharge records: 开始查询 one month", all, rechargeSums);
+
+    Statement purchases = ledger_lists::purchaseList();
+    Statement purchasesOrdered = purchases;
+    ledger_lists::appendOrder(purchasesOrdered);
+    fresh();
+    auto *consumption = openList<Tliushuijilu>(app, "consumption records: open (filter lists, all rows)",
+                                               purchasesOrdered, purchaseSums);
+    rerun(app, consumption, "consumption records: 开始查询 all dates again", purchasesOrdered, purchaseSums);
+    queryMonth(app, consumption, "consumption records: 开始查询 one month", purchases, purchaseSums);
+
+    // The report opens on today (no rows here); then every date, and one month.
+    fresh();
+    auto *report = new Tbaobiao;
+    report->resize(1000, 590);
+    stepStart();
+    t.restart();
+    report->show();
+    app.processEvents();
+    const double openMs = elapsedMs(t);
+    const StepEnd opened = stepEnd();
+    std::printf("%-58s %9.1f ms (cpu %7.1f ms)   peak %ld MB\n", "report: open (today)", openMs, opened.cpuMs,
+                opened.peakMb);
+    for (auto [what, from, to] : {std::tuple<const char *, std::optional<QDate>, std::optional<QDate>>{
+                                      "report: 查询 全部, all dates", std::nullopt, std::nullopt},
+                                  {"report: 查询 全部, one month", QDate(2023, 6, 1), QDate(2023, 6, 30)}}) {
+        report->CheckBox1->setChecked(!from);
+        if (from) {
+            report->DateTimePicker1->setDate(*from);
+            report->DateTimePicker2->setDate(*to);
+        }
+        stepStart();
+        t.restart();
+        report->BitBtn1->click();
+        app.processEvents();
+        const double ms = elapsedMs(t);
+        const StepEnd end = stepEnd();
+        const auto s = collection_report::statements(collection_report::Category::All, from, to);
+        QElapsedTimer r;
+        r.start();
+        rawRows(s.summary);
+        rawRows(s.detail);
+        rawRows(s.total);
+        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount(), end);
+    }
+    std::printf("highest peak of the windows' steps, all three kept open: %ld MB\n", highestPeak);
+    delete report;
+    delete consumption;
+    delete recharges;
+    return 0;
 }
 
 } // namespace
@@ -217,6 +441,8 @@ void queryMonth(QApplication &app, W *w, const char *what, Statement list, const
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "spread") == 0)
+        return spreadShop(app, argc > 2 ? atoi(argv[2]) : 1000000);
     const int ledgerRows = argc > 1 ? atoi(argv[1]) : 1000000;
     const int collectionRows = argc > 2 ? atoi(argv[2]) : 1000000;
     Cards = std::max(1, std::min(100000, std::min(ledgerRows, collectionRows) / 10));
@@ -234,6 +460,7 @@ int main(int argc, char **argv)
     {
         QComboBox combo;
         combo.setEditable(true);
+        stepStart();
         QElapsedTimer f;
         f.start();
         FillFilterCombo(&combo, RecordList::AllCards, ledger_lists::FilterColumn::CardNo);
@@ -241,10 +468,11 @@ int main(int argc, char **argv)
         FillFilterCombo(&combo, RecordList::AllPhones, ledger_lists::FilterColumn::Phone);
         FillFilterCombo(&combo, RecordList::AllUnits, ledger_lists::FilterColumn::Unit);
         const double ms = elapsedMs(f);
+        const StepEnd end = stepEnd();
         f.restart();
         for (const char *column : {"卡号", "联系电话", "使用单位"})
             rawRows({QStringLiteral("SELECT DISTINCT %1 FROM 流水 ORDER BY %1").arg(QString::fromUtf8(column))});
-        line("filter lists: the three FillFilterCombo", ms, elapsedMs(f), entries);
+        line("filter lists: the three FillFilterCombo", ms, elapsedMs(f), entries, end);
     }
 
     const QString rechargeSums = QStringLiteral("COUNT(姓名), SUM(金额), SUM(实收金额)");
@@ -279,11 +507,13 @@ int main(int argc, char **argv)
             report->DateTimePicker1->setDate(*from);
             report->DateTimePicker2->setDate(*to);
         }
+        stepStart();
         QElapsedTimer q;
         q.start();
         report->BitBtn1->click();
         app.processEvents();
         const double ms = elapsedMs(q);
+        const StepEnd end = stepEnd();
         const auto s = collection_report::statements(category, from, to);
         QElapsedTimer r;
         r.start();
@@ -291,18 +521,21 @@ int main(int argc, char **argv)
         rawRows(s.detail);
         rawRows(s.total);
         rawRows({QStringLiteral("SELECT COUNT(类别), SUM(金额) FROM (%1)").arg(s.detail.sql), s.detail.params});
-        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount());
+        line(what, ms, elapsedMs(r), report->DBGridEh2->rowCount(), end);
 
         // The summary alone, as the grid shows it, beside a raw GROUP BY with SUM.
+        stepStart();
         q.restart();
         DM1->ADOQuery6->reopen();
         app.processEvents();
         const double summaryMs = elapsedMs(q);
+        const StepEnd summaryEnd = stepEnd();
         Statement raw = s.summary;
         raw.sql.replace(QStringLiteral("money_sum("), QStringLiteral("SUM("));
         r.restart();
         rawRows(raw);
-        line("  its summary (money_sum) vs GROUP BY with SUM", summaryMs, elapsedMs(r), report->DBGridEh1->rowCount());
+        line("  its summary (money_sum) vs GROUP BY with SUM", summaryMs, elapsedMs(r), report->DBGridEh1->rowCount(),
+             summaryEnd);
     };
     runReport("report: 查询 全部, all dates", collection_report::Category::All, 0, std::nullopt, std::nullopt);
     runReport("report: 查询 旧卡充值, one month", collection_report::Category::Recharge, 2, QDate(2023, 6, 1),
@@ -316,6 +549,7 @@ int main(int argc, char **argv)
         printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
         printer.setFullPage(true);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        stepStart();
         QElapsedTimer q;
         q.start();
         const CollectionPrint content = report->printContent();
@@ -323,11 +557,13 @@ int main(int argc, char **argv)
         QPainter painter(&printer);
         pages.paint(painter, &printer);
         painter.end();
-        std::printf("%-58s %9.1f ms   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF", elapsedMs(q),
-                    pages.pageCount(), peakMb());
+        const double printMs = elapsedMs(q);
+        const StepEnd printed = stepEnd();
+        std::printf("%-58s %9.1f ms (cpu %7.1f ms)   %d pages   peak %ld MB\n", "report: 打印 of that month into a PDF",
+                    printMs, printed.cpuMs, pages.pageCount(), printed.peakMb);
     }
     delete report;
 
-    std::printf("peak memory: %ld MB\n", peakMb());
+    std::printf("highest peak of the windows' steps: %ld MB\n", highestPeak);
     return 0;
 }

@@ -121,7 +121,8 @@ Statements statements(Category category, const std::optional<QDate> &from, const
 {
     using namespace ledger_table::category;
     Statements s;
-    const QString detailColumns = QStringLiteral("SELECT 经手人, 类别, 日期, 时间, 卡号, 姓名, 联系电话, 金额, 备注 FROM 收款记录");
+    const QString detailColumns =
+        QStringLiteral("SELECT rowid, 经手人, 类别, 日期, 时间, 卡号, 姓名, 联系电话, 金额, 备注 FROM 收款记录");
     const QString totalColumns = QStringLiteral("SELECT money_sum(金额) AS jine FROM 收款记录");
     if (category == Category::All) {
         s.summary = {QStringLiteral("SELECT 经手人, money_sum(金额) AS 合计 FROM 收款记录")};
@@ -146,7 +147,8 @@ Statements statements(Category category, const std::optional<QDate> &from, const
     // A money column holds amounts only: a sum that can't be held is empty there.
     s.summary.sql = QStringLiteral("SELECT *, CASE WHEN typeof(合计) = 'integer' THEN 合计 END AS 总金额 FROM (") +
                     s.summary.sql + QStringLiteral("\n)");
-    s.detail.append(QStringLiteral("ORDER BY 日期, 类别 DESC, rowid"));
+    // Put in order when loaded, as the record lists are (ledger_lists::appendOrder).
+    s.detail.order = {{QStringLiteral("日期")}, {QStringLiteral("类别"), true}, {QStringLiteral("rowid")}};
     return s;
 }
 

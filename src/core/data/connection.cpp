@@ -49,7 +49,10 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
     if (!(flags & SQLITE_OPEN_CREATE) && !QFileInfo(path).isFile())
         return fail(QStringLiteral("database file not found: %1").arg(path));
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db, flags, nullptr);
+    // A connection is used by one thread at a time (the window thread): without a lock
+    // of its own, each call into the library is cheaper, and a list reads millions.
+    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = db;
     if (rc != SQLITE_OK)
         return fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
@@ -73,6 +76,11 @@ bool Connection::openWith(const QString &path, const QByteArray &key, int flags,
         executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"
                                      "PRAGMA journal_mode=DELETE;"
                                      "PRAGMA synchronous=FULL;"));
+        // SQLite's default page cache (2,000 KiB) holds a sliver of a ledger of some years:
+        // a month's rows read along the date index, or a lookup's index, are read from the
+        // file and decrypted again at every step. 64 MiB holds those; the lists' whole-ledger
+        // reads pass through once (Query::open) and gain nothing from more.
+        executeScript(QStringLiteral("PRAGMA cache_size = -%1;").arg(PageCacheKiB));
         established_ = true;
         identity_ = readIdentity();
         // The build tool's new file stays without one, and so does the shipped database.

@@ -93,6 +93,7 @@ private:
         quint64 lastUse;
     };
     static constexpr int CacheSize = 32;
+    static constexpr int PageCacheKiB = 64 * 1024;   // see openWith
 
     sqlite3 *db_ = nullptr;
     QString path_;

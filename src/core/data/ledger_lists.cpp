@@ -21,12 +21,7 @@ QStringList distinctValues(Connection &c, FilterColumn column)
         sql = QStringLiteral("SELECT DISTINCT 使用单位 FROM 流水 ORDER BY 使用单位");
         break;
     }
-    const QVector<Row> rows = Query::select(c, sql);
-    QStringList values;
-    values.reserve(rows.size());
-    for (const Row &r : rows)
-        values << field::text(r[0]);
-    return values;
+    return Query::texts(c, sql);
 }
 
 void appendFilters(Statement &s, const Filters &f)
@@ -41,12 +36,18 @@ void appendFilters(Statement &s, const Filters &f)
         s.append(QStringLiteral("AND 日期 BETWEEN ? AND ?"), {dates::toStore(*f.from), dates::toStore(*f.to)});
 }
 
-void appendOrder(Statement &s) { s.append(QStringLiteral("ORDER BY 日期, rowid")); }
+void appendOrder(Statement &s)
+{
+    // Not an ORDER BY: SQLite would walk the date index for it, reading the table a row
+    // at a time where the rows of a day lie all over it, or else sort whole rows. The
+    // rows are read as they lie, once, and put in order when loaded.
+    s.order = {{QStringLiteral("日期")}, {QStringLiteral("rowid")}};
+}
 
 Statement rechargeList(RechargeKind kind)
 {
     using namespace ledger_table::category;
-    Statement s{QStringLiteral("SELECT 卡号, 姓名, 性别, 联系电话, 使用单位, 操作类别, 金额, 实收金额, 日期, 时间, 备注, 经手人 "
+    Statement s{QStringLiteral("SELECT rowid, 卡号, 姓名, 性别, 联系电话, 使用单位, 操作类别, 金额, 实收金额, 日期, 时间, 备注, 经手人 "
                                "FROM 流水")};
     switch (kind) {
     case RechargeKind::All:

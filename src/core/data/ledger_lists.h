@@ -24,11 +24,12 @@ struct Filters {
     std::optional<QDate> from, to;       // both or neither: 日期 from..to, both days included
 };
 void appendFilters(Statement &s, const Filters &f);
-// The lists' order: by day, and within a day as written.
+// The lists' order: by day, and within a day as written (the statement's order, put
+// in place when its rows are loaded).
 void appendOrder(Statement &s);
 
 enum class RechargeKind { All, NewCard, Recharge };
-// Recharge rows ("新卡充值", "旧卡充值" or both), every column the list shows.
+// Recharge rows ("新卡充值", "旧卡充值" or both), every column the list shows, and the row id.
 Statement rechargeList(RechargeKind kind);
 // Purchase rows ("刷卡消费"), with their row id (column "rowid") to find each again.
 Statement purchaseList();

@@ -4,14 +4,15 @@
 #include "core/data/db_error.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
 
 // A statement from the connection's cache, given back (reset, values cleared) when done.
-class Statement {
+class BoundStatement {
 public:
-    Statement(Connection &c, const QString &sql, const QVariantList &params)
+    BoundStatement(Connection &c, const QString &sql, const QVariantList &params)
         : c_(c), sql_(sql), st_(c.takeStatement(sql))
     {
         try {
@@ -21,9 +22,9 @@ public:
             throw;
         }
     }
-    ~Statement() { c_.giveBack(sql_, st_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+    ~BoundStatement() { c_.giveBack(sql_, st_); }
+    BoundStatement(const BoundStatement &) = delete;
+    BoundStatement &operator=(const BoundStatement &) = delete;
 
     sqlite3_stmt *get() const { return st_; }
 
@@ -53,7 +54,7 @@ private:
     bool stepped_ = false;
 };
 
-void Statement::bind(const QVariantList &params)
+void BoundStatement::bind(const QVariantList &params)
 {
     if (sqlite3_bind_parameter_count(st_) != params.size())
         throw DbError(QStringLiteral("statement expects %1 values, %2 given")
@@ -153,13 +154,21 @@ void Query::setSql(const QString &sql, const QVariantList &params)
 {
     sql_ = sql;
     params_ = params;
+    order_.clear();
+}
+
+void Query::setStatement(const Statement &s)
+{
+    sql_ = s.sql;
+    params_ = s.params;
+    order_ = s.order;
 }
 
 void Query::setParams(const QVariantList &params) { params_ = params; }
 
 QVector<Row> Query::select(Connection &c, const QString &sql, const QVariantList &params, QStringList *columns)
 {
-    Statement s(c, sql, params);
+    BoundStatement s(c, sql, params);
     const int n = sqlite3_column_count(s.get());
     if (columns) {
         columns->clear();
@@ -176,9 +185,20 @@ QVector<Row> Query::select(Connection &c, const QString &sql, const QVariantList
     return rows;
 }
 
+QStringList Query::texts(Connection &c, const QString &sql, const QVariantList &params)
+{
+    BoundStatement s(c, sql, params);
+    QStringList texts;
+    while (s.step()) {
+        texts.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)),
+                                       sqlite3_column_bytes(s.get(), 0)));
+    }
+    return texts;
+}
+
 int Query::exec(Connection &c, const QString &sql, const QVariantList &params)
 {
-    Statement s(c, sql, params);
+    BoundStatement s(c, sql, params);
     while (s.step()) {
     }
     return sqlite3_changes(c.handle());
@@ -193,7 +213,7 @@ void Query::open()
         throw DbError(QStringLiteral("not connected"));
     LoadWatch watch(this, connection_->handle());
     {
-        Statement s(*connection_, sql_, params_);
+        BoundStatement s(*connection_, sql_, params_);
         sqlite3_stmt *st = s.get();
         const int n = sqlite3_column_count(st);
         QStringList columns;
@@ -224,6 +244,20 @@ void Query::open()
             rows.endRow();
         }
         rows.finish();
+        if (!order_.isEmpty()) {
+            std::vector<int> keys;
+            std::vector<bool> descending;
+            for (const OrderKey &k : order_) {
+                const auto at = std::find_if(columns.begin(), columns.end(), [&k](const QString &c) {
+                    return c.compare(k.column, Qt::CaseInsensitive) == 0;
+                });
+                if (at == columns.end())
+                    throw DbError(QStringLiteral("no column %1 to order the rows by").arg(k.column));
+                keys.push_back(int(at - columns.begin()));
+                descending.push_back(k.descending);
+            }
+            rows.reorder(row_order::of(rows, keys, descending));
+        }
         rows_ = std::move(rows);
         columns_ = std::move(columns);
     }

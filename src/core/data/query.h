@@ -2,6 +2,7 @@
 
 #include "core/base/money.h"
 #include "core/data/row_store.h"
+#include "core/data/statement.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,12 +21,17 @@ class Query : public QObject {
 public:
     explicit Query(Connection *connection, QObject *parent = nullptr);
 
+    // A statement without an order of its own to put its rows in.
     void setSql(const QString &sql, const QVariantList &params = {});
+    void setStatement(const Statement &s);
     void setParams(const QVariantList &params);
     const QString &sql() const { return sql_; }
     const QVariantList &params() const { return params_; }
 
-    void open();        // throws DbError; the query stays closed on failure
+    // Throws DbError; the query stays closed on failure. A statement's order puts the
+    // rows in order once they are all loaded: a sort by the database would copy whole
+    // rows once more and read them back, for a list as long as the ledger.
+    void open();
     int execute();      // throws DbError; gives the number of rows changed
     void close();
     void reopen();      // close, then open with the current statement and parameters
@@ -56,6 +62,8 @@ public:
     // One-shot helpers on any connection.
     static QVector<Row> select(Connection &c, const QString &sql, const QVariantList &params = {},
                                QStringList *columns = nullptr);
+    // The first column of every row as text (NULL: empty), without a row of values each.
+    static QStringList texts(Connection &c, const QString &sql, const QVariantList &params = {});
     static int exec(Connection &c, const QString &sql, const QVariantList &params = {});
     static qint64 lastInsertId(Connection &c);
 
@@ -71,6 +79,7 @@ private:
     Connection *connection_;
     QString sql_;
     QVariantList params_;
+    RowOrder order_;
     QStringList columns_;
     RowStore rows_;
     int current_ = -1;

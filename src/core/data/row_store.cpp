@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -179,4 +180,28 @@ void RowStore::removeRow(int row)
     std::memset(record(rows_), 0, recordBytes);
     if ((rows_ & (BlockRows - 1)) == 0)
         blocks_.pop_back();
+}
+
+void RowStore::reorder(const std::vector<int> &order)
+{
+    // Cycle by cycle, with one record aside: no second copy of the rows.
+    const size_t recordBytes = size_t(stride_) * sizeof(qint64);
+    std::vector<qint64> aside(static_cast<size_t>(stride_));
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || size_t(order[start]) == start)
+            continue;
+        std::memcpy(aside.data(), record(int(start)), recordBytes);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = size_t(order[at]);
+            if (from == start) {
+                std::memcpy(record(int(at)), aside.data(), recordBytes);
+                break;
+            }
+            std::memcpy(record(int(at)), record(int(from)), recordBytes);
+            at = from;
+        }
+    }
 }

@@ -50,6 +50,9 @@ public:
     QVariant value(int row, int column) const;
 
     void removeRow(int row);
+    // Puts the rows in another order: order[i] is the row that becomes row i (each row
+    // once). Texts stay where they lie.
+    void reorder(const std::vector<int> &order);
 
 private:
     static constexpr int BlockShift = 10;            // 1024 records a block

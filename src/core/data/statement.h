@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/row_order.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -7,6 +9,8 @@
 struct Statement {
     QString sql;
     QVariantList params{};
+    // The order a list's rows are put in once loaded, in place of an ORDER BY (Query::open).
+    RowOrder order{};
 
     // Each piece starts on a line of its own, so pieces never run into each other.
     Statement &append(const QString &piece, const QVariantList &values = {})

@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "gui/access/permissions.h"
 #include "gui/mainwindow/tbeifentishi.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/confirm.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/message_box.h"
@@ -47,6 +48,7 @@ void TMAIN::N3Click()
         return;
     SaveDialog1FileName = chosen;
     try {
+        ui::BusyRun busy;
         maintenance::copyDatabase(DM1->db(), chosen + QStringLiteral(".bak"));
     } catch (const CopyFailed &) {
         ui::error(ui::activeWindow(), QStringLiteral("错误！"), QStringLiteral("备份数据失败，请重试！!"));
@@ -75,6 +77,7 @@ void TMAIN::N12Click()
         return;
     OpenDialog1FileName = chosen;
     try {
+        ui::BusyRun busy;
         maintenance::restoreFrom(DM1->db(), chosen);
     } catch (const CopyFailed &) {
         ui::error(ui::activeWindow(), QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！!"));

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,8 +154,14 @@ void FillFilterCombo(QComboBox *combo, const QString &firstEntry, ledger_lists::
 {
     QStringList entries = ledger_lists::distinctValues(DM1->db(), column);
     entries.prepend(firstEntry);
-    combo->clear();
-    combo->addItems(entries);
+    // A ledger lists hundreds of thousands of card numbers and phones: a plain list of
+    // texts holds them in a fraction of the time and memory of the box's own items.
+    auto *model = qobject_cast<QStringListModel *>(combo->model());
+    if (!model) {
+        model = new QStringListModel(combo);
+        combo->setModel(model);
+    }
+    model->setStringList(entries);
     combo->setCurrentIndex(0);
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "gui/printing/receipt_output.h"
 #include "gui/records/record_pieces.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/form.h"
@@ -178,6 +179,7 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QWidget(parent)
 
 void Tbaobiao::FormShow()
 {
+    ui::BusyRun busy;
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());
     CheckBox1->setChecked(false);
@@ -187,6 +189,7 @@ void Tbaobiao::FormShow()
 
 void Tbaobiao::BitBtn1Click()
 {
+    ui::BusyRun busy;
     const bool allDates = CheckBox1->isChecked();
     Edit1->setText(allDates ? AllDates : dates::shortDate(DateTimePicker1->date()));
     Edit2->setText(allDates ? AllDates : dates::shortDate(DateTimePicker2->date()));
@@ -203,9 +206,9 @@ void Tbaobiao::BitBtn1Click()
     }
     const collection_report::Statements s = collection_report::statements(category, from, to);
     collection_report::registerMoneySum(DM1->db());
-    DM1->ADOQuery6->setSql(s.summary.sql, s.summary.params);
-    DM1->ADOQuery11->setSql(s.detail.sql, s.detail.params);
-    DM1->ADOQuery14->setSql(s.total.sql, s.total.params);
+    DM1->ADOQuery6->setStatement(s.summary);
+    DM1->ADOQuery11->setStatement(s.detail);
+    DM1->ADOQuery14->setStatement(s.total);
     DM1->ADOQuery6->open();
     showSummaryTotal();
     DM1->ADOQuery11->open();

@@ -2,6 +2,7 @@
 
 #include "core/data/data_module.h"
 #include "gui/records/record_pieces.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
@@ -50,6 +51,7 @@ Tchongzhijilu::Tchongzhijilu(QWidget *parent)
 
 void Tchongzhijilu::FormShow()
 {
+    ui::BusyRun busy;
     showFilterBar();
     RadioGroup1Items->button(0)->setChecked(true);
     BitBtn1Click();
@@ -57,6 +59,7 @@ void Tchongzhijilu::FormShow()
 
 void Tchongzhijilu::BitBtn1Click()
 {
+    ui::BusyRun busy;
     trimFilterTexts();
     Query *q = DM1->ADOQuery7;
     q->close();
@@ -67,7 +70,7 @@ void Tchongzhijilu::BitBtn1Click()
                                                            : RechargeKind::All);
     AppendRecordFilters(s);
     ledger_lists::appendOrder(s);
-    q->setSql(s.sql, s.params);
+    q->setStatement(s);
     q->open();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/access/permissions.h"
 #include "gui/records/record_pieces.h"
 #include "gui/widgets/confirm.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/form.h"
 #include "gui/widgets/guard.h"
@@ -65,19 +66,21 @@ Tliushuijilu::Tliushuijilu(QWidget *parent)
 
 void Tliushuijilu::FormShow()
 {
+    ui::BusyRun busy;
     showFilterBar();
     BitBtn1Click();
 }
 
 void Tliushuijilu::BitBtn1Click()
 {
+    ui::BusyRun busy;
     trimFilterTexts();
     Query *q = DM1->ADOQuery8;
     q->close();
     Statement s = ledger_lists::purchaseList();
     AppendRecordFilters(s);
     ledger_lists::appendOrder(s);
-    q->setSql(s.sql, s.params);
+    q->setStatement(s);
     q->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/data/query.h"
+#include "gui/widgets/busy_run.h"
 #include "gui/widgets/column_fit.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/grid_find_dialog.h"
@@ -15,16 +16,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <optional>
-
-namespace {
-// The busy cursor for as long as it lives.
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-} // namespace
 
 // The yellow footer row, drawn under the rows, its cells lined up with the titles.
 class GridFooter : public QWidget {
@@ -147,11 +138,11 @@ void DataGrid::setQuery(Query *query)
     });
     connect(query, &Query::currentRowChanged, this, &DataGrid::queryCurrentChanged);
     // A long load shows the busy cursor, so it doesn't look like a hang.
-    connect(query, &Query::busy, this, [](bool on) {
+    connect(query, &Query::busy, this, [this](bool on) {
         if (on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            loadBusy_ = std::make_unique<ui::BusyCursor>();
         else
-            QGuiApplication::restoreOverrideCursor();
+            loadBusy_.reset();
     });
     selectQueryRow(query->currentRow());
 }
@@ -177,7 +168,7 @@ void DataGrid::sortBy(const QList<SortKey> &keys)
     const int current = query() ? query()->currentRow() : -1;
     {
         // Sorting a long list takes a moment.
-        std::optional<BusyCursor> busy;
+        std::optional<ui::BusyCursor> busy;
         if (model_->rowCount() >= 100000)
             busy.emplace();
         syncing_ = true;

@@ -4,10 +4,14 @@
 #include <QString>
 #include <QTableView>
 #include <QVector>
+#include <memory>
 
 class Query;
 class GridModel;
 class GridFooter;
+namespace ui {
+class BusyCursor;
+}
 
 // One column of a DataGrid: which field of the query it shows and how.
 struct GridColumn {
@@ -110,4 +114,5 @@ private:
     bool syncing_ = false;
     QVector<int> fittedLeast_;   // the least widths the columns were last fitted to
     int fittedWidth_ = -1;       // and the viewport's width then
+    std::unique_ptr<ui::BusyCursor> loadBusy_;   // while the query says it is busy
 };

@@ -250,6 +250,52 @@ private slots:
         QVERIFY(q.value(0, 9).isNull());
     }
 
+    // A statement's order puts the loaded rows as the database's ORDER BY would, across
+    // the blocks they are kept in: empty first, then numbers by value (integers and
+    // reals alike), then texts byte by byte, then blobs; rows equal in every key stay
+    // in the order they were read.
+    void loadedRowsTakeTheStatementsOrder_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("every kind of value") << "v";
+        QTest::newRow("repeated texts, then a number descending") << "d, g DESC";
+        QTest::newRow("descending, ties as read") << "d DESC";
+        QTest::newRow("row ids backwards") << "rowid DESC";
+    }
+    void loadedRowsTakeTheStatementsOrder()
+    {
+        QFETCH(QString, orderBy);
+        ProgramFolder folder;
+        Query::exec(DM1->db(), QStringLiteral("CREATE TEMP TABLE t(i, v, d, g)"));
+        Query::exec(DM1->db(),
+                    QStringLiteral("INSERT INTO t WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                                   "SELECT i, CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN (i % 40) * 1.5 - 20 "
+                                   "WHEN 2 THEN i % 50 - 25 WHEN 3 THEN 'K' || (i % 40) WHEN 4 THEN CAST('B' || (i % 3) AS BLOB) "
+                                   "WHEN 5 THEN '' ELSE '张' || (i % 10) END, "
+                                   "'2024-03-' || substr('0' || (i % 28 + 1), -2), i % 3 FROM n"));
+        const QString select = QStringLiteral("SELECT rowid, i, v, d, g FROM t");
+        Statement s{select};
+        for (const QString &key : orderBy.split(u',')) {
+            const QStringList words = key.simplified().split(u' ');
+            s.order.append({words[0], words.size() > 1});
+        }
+        Query q(&DM1->db());
+        q.setStatement(s);
+        q.open();
+        QList<qlonglong> shown, expected;
+        for (int r = 0; r < q.rowCount(); ++r)
+            shown << q.value(r, QStringLiteral("i")).toLongLong();
+        for (const Row &r : Query::select(DM1->db(), select + QStringLiteral(" ORDER BY ") + orderBy + QStringLiteral(", i")))
+            expected << r[1].toLongLong();
+        QCOMPARE(shown.size(), 3000);
+        QCOMPARE(shown, expected);
+
+        // A plain statement afterwards has no order of its own.
+        q.setSql(QStringLiteral("SELECT i FROM t ORDER BY i DESC"));
+        q.open();
+        QCOMPARE(q.value(0, 0).toLongLong(), 2999);
+    }
+
     // The file replaced or moved under the open connection (another workstation's
     // restore), or another database copied over it in place, which keeps the file: a
     // write fails as DatabaseGone, not as an ordinary statement error, and nothing

@@ -11,11 +11,14 @@
 #include "support/stored_setting.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 const QString ExitQuestion = QStringLiteral("确实要退出本系统吗？");
@@ -70,6 +73,46 @@ const QStringList InitialiseQuestions = {
     QStringLiteral("只有系统管理员有数据初始化的权限，确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！"),
     QStringLiteral("再次核对:确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！"),
     QStringLiteral("第三次核对:确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！")};
+// While it lives, tells each database file SQLite opens (a copy being written, a file
+// checked before a restore) just before it is opened.
+class DatabaseOpens {
+public:
+    explicit DatabaseOpens(std::function<void(const QString &)> seen)
+    {
+        seen_ = std::move(seen);
+        original_ = sqlite3_vfs_find(nullptr);
+        shim_ = *original_;
+        shim_.zName = "test-database-opens";
+        shim_.pNext = nullptr;
+        shim_.xOpen = &DatabaseOpens::open;
+        sqlite3_vfs_register(&shim_, 1);
+    }
+    ~DatabaseOpens()
+    {
+        sqlite3_vfs_unregister(&shim_);
+        sqlite3_vfs_register(original_, 1);
+        seen_ = nullptr;
+    }
+    DatabaseOpens(const DatabaseOpens &) = delete;
+    DatabaseOpens &operator=(const DatabaseOpens &) = delete;
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) && seen_)
+            seen_(QString::fromUtf8(name));
+        return original_->xOpen(original_, name, file, flags, outFlags);
+    }
+
+    static inline sqlite3_vfs *original_ = nullptr;
+    static inline std::function<void(const QString &)> seen_;
+    sqlite3_vfs shim_;
+};
+
+bool busyCursor()
+{
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
 } // namespace
 
 class BackupTest : public QObject {
@@ -290,6 +333,43 @@ private slots:
         QCOMPARE(f.script.messages().first().title, QStringLiteral("错误！"));
         QCOMPARE(f.script.messages().first().icon, ui::Icon::Error);
         QVERIFY(!QFile::exists(chosen + QStringLiteral(".bak")));
+    }
+
+    // The copy of a manual backup or a restore runs under the busy cursor; the box after
+    // it is shown without.
+    void copiesShowTheBusyCursor_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("backup") << QStringLiteral("N3") << QStringLiteral("备份数据成功！");
+        QTest::newRow("restore") << QStringLiteral("N12") << QStringLiteral("恢复数据成功！请重新打开软件使用！");
+    }
+    void copiesShowTheBusyCursor()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, done);
+        MainFixture f;
+        addCard(QStringLiteral("A1"));
+        const QString saved = f.folder.file(QStringLiteral("saved.bak"));
+        maintenance::copyDatabase(DM1->db(), saved);
+
+        QStringList opened, openedBusy;
+        DatabaseOpens watch([&](const QString &path) {
+            opened << path;
+            if (busyCursor())
+                openedBusy << path;
+        });
+        bool busyAtBox = true;
+        f.script.whenShown(done, [&] { busyAtBox = busyCursor(); });
+        f.script.file(item == QLatin1String("N3") ? f.folder.file(QStringLiteral("copy")) : saved);
+        f.window->findChild<QAction *>(item)->trigger();
+        QCOMPARE(f.script.lastText(), done);
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(openedBusy, opened);
+        QVERIFY(!busyAtBox);
+        QVERIFY(!busyCursor());
+        if (item == QLatin1String("N12"))
+            QVERIFY(programEnds());
     }
 
     void cancelAtAnyQuestionChangesNothing_data()

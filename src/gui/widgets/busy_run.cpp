@@ -1,0 +1,70 @@
+#include "gui/widgets/busy_run.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+
+namespace ui {
+namespace {
+
+int runs = 0;
+
+// Takes every click, key and wheel turn while it is installed.
+class InputDrop : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+BusyRun::BusyRun() { ++runs; }
+
+BusyRun::~BusyRun()
+{
+    if (--runs > 0)
+        return;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // What is queued now came while the program didn't answer. The bound only keeps a
+    // steady stream of other events from holding the run's end.
+    InputDrop drop;
+    app->installEventFilter(&drop);
+    try {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    } catch (...) {
+        // A handler's error is its own guard's; the run has ended either way.
+    }
+    app->removeEventFilter(&drop);
+}
+
+} // namespace ui
