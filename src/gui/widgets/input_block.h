@@ -2,11 +2,16 @@
 
 #include "core/sms/gateway_client.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 namespace ui {
+
+// Whether an event is the operator's click, wheel turn, context-menu request, touch or
+// pen press (keys aside): what no window may take while the program doesn't answer.
+bool isPointerInput(QEvent::Type type);
 
 // While it lives, the program's windows take no clicks (nor the close box), so a
 // synchronous gateway call can't be interrupted by a second command. Keys typed

@@ -26,6 +26,19 @@
 // chosen in them is what the commands get.
 namespace {
 
+// Types a name into the file dialog's name field over what it shows, and Enter.
+void enterName(QLineEdit *name, const QString &text)
+{
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    typeInto(name, text);
+    // The list of names completing the typed one takes the first Enter.
+    if (name->completer() && name->completer()->popup()->isVisible())
+        name->completer()->popup()->hide();
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
 struct Seen {
     QStringList texts;         // title, labels, buttons, tips, menus, column titles
     QList<QStringList> rows;   // name, size, type, modified
@@ -266,16 +279,7 @@ private slots:
             files->setDirectory(dir.path());
             files->findChild<QTreeView *>(QStringLiteral("treeView"))->clearSelection();
             auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            auto enter = [name](const QString &text) {
-                name->setFocus();
-                name->selectAll();
-                QTest::keyClick(name, Qt::Key_Delete);
-                typeInto(name, text);
-                // The list of names completing the typed one takes the first Enter.
-                if (name->completer() && name->completer()->popup()->isVisible())
-                    name->completer()->popup()->hide();
-                QTest::keyClick(name, Qt::Key_Return);
-            };
+            auto enter = [name](const QString &text) { enterName(name, text); };
             enter(typed);
             if (shown.isEmpty())
                 return files->result();
@@ -370,20 +374,11 @@ private slots:
             static_cast<void>(listed(save, {QStringLiteral("旧.xls")}));
             save->findChild<QTreeView *>(QStringLiteral("treeView"))->clearSelection();
             auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            auto enter = [name](const QString &text) {
-                name->setFocus();
-                name->selectAll();
-                QTest::keyClick(name, Qt::Key_Delete);
-                typeInto(name, text);
-                if (name->completer() && name->completer()->popup()->isVisible())
-                    name->completer()->popup()->hide();
-                QTest::keyClick(name, Qt::Key_Return);
-            };
-            enter(typed);
+            enterName(name, typed);
             if (save->isVisible()) {
                 backInTheDialog = true;
                 nameShown = name->text();
-                enter(QStringLiteral("新"));
+                enterName(name, QStringLiteral("新"));
             }
             return save->result();
         });
