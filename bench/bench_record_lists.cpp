@@ -139,22 +139,86 @@ void line(const char *what, double ms, double rawMs, int rows, const StepEnd &en
 
 double elapsedMs(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
+void bindText(sqlite3_stmt *st, int i, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// Rows of the ledger and of the collection book, each statement prepared once.
+class ShopRows {
+public:
+    struct Row {
+        QString card, name, sex, phone, unit, remark, category;
+        qint64 amount = 0;
+        QString day, time, handler;
+    };
+
+    explicit ShopRows(sqlite3 *db)
+    {
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &ledger_, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) "
+                           "VALUES (?,?,?,?,?,?,?,?,?)",
+                           -1, &collection_, nullptr);
+    }
+    ~ShopRows()
+    {
+        sqlite3_finalize(ledger_);
+        sqlite3_finalize(collection_);
+    }
+    ShopRows(const ShopRows &) = delete;
+    ShopRows &operator=(const ShopRows &) = delete;
+
+    // A ledger row whose money received is its amount.
+    void ledger(const Row &r)
+    {
+        bindText(ledger_, 1, r.card);
+        bindText(ledger_, 2, r.name);
+        bindText(ledger_, 3, r.sex);
+        bindText(ledger_, 4, r.phone);
+        bindText(ledger_, 5, r.unit);
+        bindText(ledger_, 6, r.remark);
+        bindText(ledger_, 7, r.category);
+        sqlite3_bind_int64(ledger_, 8, r.amount);
+        sqlite3_bind_int64(ledger_, 9, r.amount);
+        bindText(ledger_, 10, r.day);
+        bindText(ledger_, 11, r.time);
+        bindText(ledger_, 12, r.handler);
+        sqlite3_step(ledger_);
+        sqlite3_reset(ledger_);
+    }
+    // A collection row: the row's card, name, phone, remark, amount, day, time, category and handler.
+    void collection(const Row &r)
+    {
+        bindText(collection_, 1, r.card);
+        bindText(collection_, 2, r.name);
+        bindText(collection_, 3, r.phone);
+        bindText(collection_, 4, r.remark);
+        sqlite3_bind_int64(collection_, 5, r.amount);
+        bindText(collection_, 6, r.day);
+        bindText(collection_, 7, r.time);
+        bindText(collection_, 8, r.category);
+        bindText(collection_, 9, r.handler);
+        sqlite3_step(collection_);
+        sqlite3_reset(collection_);
+    }
+
+private:
+    sqlite3_stmt *ledger_ = nullptr;
+    sqlite3_stmt *collection_ = nullptr;
+};
+
 void seed(int ledgerRows, int collectionRows)
 {
-    sqlite3 *db = DM1->db().handle();
     Transaction tx(DM1->db());
     const QStringList surnames = QStringLiteral("王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗").split(u' ');
-    auto text = [](sqlite3_stmt *st, int i, const QString &s) {
-        const QByteArray b = s.toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
     auto card = [](int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); };
     auto op = [](int i) { return QStringLiteral("%1").arg(i % Operators + 1, 4, 10, QLatin1Char('0')); };
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
+    ShopRows shop(DM1->db().handle());
     for (int i = 0; i < ledgerRows; ++i) {
         const int c = i < Cards ? i : int((qint64(i) * 7919) % Cards);
         const int k = i % 50;
@@ -164,26 +228,11 @@ void seed(int ledgerRows, int collectionRows)
                                            : ledger_table::category::Cleared;
         const qint64 amount = category == ledger_table::category::Cleared ? -(qint64(i % 997) * 10000)
                                                                           : qint64(i % 5000 + 1) * 2500;
-        const QDate day = FirstDay.addDays(qint64(i) * Days / ledgerRows);
-        text(st, 1, card(c));
-        text(st, 2, surnames[c % 20] + surnames[(c / 20) % 20]);
-        text(st, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-        text(st, 4, QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')));
-        text(st, 5, QStringLiteral("单位%1").arg(c % 97));
-        text(st, 6, QStringLiteral("备注"));
-        text(st, 7, category);
-        sqlite3_bind_int64(st, 8, amount);
-        sqlite3_bind_int64(st, 9, amount);
-        text(st, 10, dates::toStore(day));
-        text(st, 11, dates::timeToStore(QTime(8, 0).addSecs(i % 40000)));
-        text(st, 12, op(i));
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        shop.ledger({card(c), surnames[c % 20] + surnames[(c / 20) % 20], c % 2 ? QStringLiteral("男") : QStringLiteral("女"),
+                     QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')), QStringLiteral("单位%1").arg(c % 97),
+                     QStringLiteral("备注"), category, amount, dates::toStore(FirstDay.addDays(qint64(i) * Days / ledgerRows)),
+                     dates::timeToStore(QTime(8, 0).addSecs(i % 40000)), op(i)});
     }
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
     for (int i = 0; i < collectionRows; ++i) {
         const int c = i < Cards ? i : int((qint64(i) * 7919) % Cards);
         const int k = i % 50;
@@ -192,19 +241,11 @@ void seed(int ledgerRows, int collectionRows)
                                            : ledger_table::category::CardDeleted;
         const qint64 amount = category == ledger_table::category::CardDeleted ? -(qint64(i % 997) * 10000)
                                                                               : qint64(i % 5000 + 1) * 2500;
-        text(st, 1, card(c));
-        text(st, 2, surnames[c % 20] + surnames[(c / 20) % 20]);
-        text(st, 3, QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')));
-        text(st, 4, QString());
-        sqlite3_bind_int64(st, 5, amount);
-        text(st, 6, dates::toStore(FirstDay.addDays(qint64(i) * Days / collectionRows)));
-        text(st, 7, dates::timeToStore(QTime(8, 0).addSecs(i % 40000)));
-        text(st, 8, category);
-        text(st, 9, op(i));
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        shop.collection({card(c), surnames[c % 20] + surnames[(c / 20) % 20], {},
+                         QStringLiteral("138%1").arg(c, 8, 10, QLatin1Char('0')), {}, QString(), category, amount,
+                         dates::toStore(FirstDay.addDays(qint64(i) * Days / collectionRows)),
+                         dates::timeToStore(QTime(8, 0).addSecs(i % 40000)), op(i)});
     }
-    sqlite3_finalize(st);
     tx.commit();
 }
 
@@ -261,77 +302,48 @@ void seedSpread(int ledgerRows, int cards, int days)
     // Only for writing the shop: the windows below run on a connection as the program makes it.
     sqlite3_exec(db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
     Transaction tx(DM1->db());
-    auto text = [](sqlite3_stmt *st, int i, const QString &s) {
-        const QByteArray b = s.toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
     auto card = [](int i) { return QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')); };
     auto name = [](int c) { return QStringLiteral("会员%1").arg(c); };
+    auto sex = [](int c) { return c % 2 ? QStringLiteral("男") : QStringLiteral("女"); };
     auto phone = [](int c) { return QStringLiteral("139%1").arg(c, 8, 10, QLatin1Char('0')); };
     auto unit = [](int c) { return QStringLiteral("单位%1").arg(c % 97); };
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO 卡信息 (卡号, 姓名, 性别, 联系电话, 使用单位, 金额, 发卡日期) VALUES (?,?,?,?,?,?,?)",
                        -1, &st, nullptr);
     for (int c = 0; c < cards; ++c) {
-        text(st, 1, card(c));
-        text(st, 2, name(c));
-        text(st, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-        text(st, 4, phone(c));
-        text(st, 5, unit(c));
+        bindText(st, 1, card(c));
+        bindText(st, 2, name(c));
+        bindText(st, 3, sex(c));
+        bindText(st, 4, phone(c));
+        bindText(st, 5, unit(c));
         sqlite3_bind_int64(st, 6, qint64(c % 1000) * 10000);
-        text(st, 7, dates::toStore(FirstDay.addDays(c % days)));
+        bindText(st, 7, dates::toStore(FirstDay.addDays(c % days)));
         sqlite3_step(st);
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_stmt *ledger = nullptr, *collection = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO 流水 (卡号, 姓名, 性别, 联系电话, 使用单位, 备注, 操作类别, 金额, 实收金额, 日期, 时间, 经手人) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &ledger, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO 收款记录 (卡号, 姓名, 联系电话, 备注, 金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?,?,?,?,?)",
-                       -1, &collection, nullptr);
+    ShopRows shop(db);
     for (int i = 0; i < ledgerRows; ++i) {
         const bool recharge = i % 3 == 0;
         const int c = recharge ? (i / 3) % cards : int((qint64(i) * 7919) % cards);
         const QString category = !recharge              ? ledger_table::category::Consume
                                  : i / 3 < cards ? ledger_table::category::NewCard
                                                  : ledger_table::category::Recharge;
-        const qint64 amount = qint64(i % 5000 + 1) * 2500;
-        const QString day = dates::toStore(FirstDay.addDays(qint64(i) * 379 % days));
-        const QString time = dates::timeToStore(QTime(8, 0).addSecs(i % 40000));
-        const QString handler = QStringLiteral("%1").arg(i % Operators + 1, 4, 10, QLatin1Char('0'));
-        text(ledger, 1, card(c));
-        text(ledger, 2, name(c));
-        text(ledger, 3, c % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-        text(ledger, 4, phone(c));
-        text(ledger, 5, unit(c));
-        text(ledger, 6, QString());
-        text(ledger, 7, category);
-        sqlite3_bind_int64(ledger, 8, amount);
-        sqlite3_bind_int64(ledger, 9, amount);
-        text(ledger, 10, day);
-        text(ledger, 11, time);
-        text(ledger, 12, handler);
-        sqlite3_step(ledger);
-        sqlite3_reset(ledger);
-        if (!recharge)
-            continue;
-        text(collection, 1, card(c));
-        text(collection, 2, name(c));
-        text(collection, 3, phone(c));
-        text(collection, 4, QString());
-        sqlite3_bind_int64(collection, 5, amount);
-        text(collection, 6, day);
-        text(collection, 7, time);
-        text(collection, 8, category);
-        text(collection, 9, handler);
-        sqlite3_step(collection);
-        sqlite3_reset(collection);
+        const ShopRows::Row row{card(c),
+                                name(c),
+                                sex(c),
+                                phone(c),
+                                unit(c),
+                                QString(),
+                                category,
+                                qint64(i % 5000 + 1) * 2500,
+                                dates::toStore(FirstDay.addDays(qint64(i) * 379 % days)),
+                                dates::timeToStore(QTime(8, 0).addSecs(i % 40000)),
+                                QStringLiteral("%1").arg(i % Operators + 1, 4, 10, QLatin1Char('0'))};
+        shop.ledger(row);
+        if (recharge)
+            shop.collection(row);
     }
-    sqlite3_finalize(ledger);
-    sqlite3_finalize(collection);
     tx.commit();
 }
 

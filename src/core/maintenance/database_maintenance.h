@@ -43,8 +43,9 @@ enum class RestoreStep {
 // first; source itself stays, whatever its name. Once restored, the connection is
 // closed (the program ends). Throws CopyFailed when nothing changed and the connection
 // stays open: source isn't a database of the program or can't be read, the database
-// can't be written, or another writer keeps it busy longer than the connection waits; DatabaseGone when the connection's file was
-// replaced or moved meanwhile. reached is told each step.
+// can't be written, or another writer keeps it busy longer than the connection waits;
+// DatabaseGone when the connection's file was replaced or moved meanwhile. reached is
+// told each step.
 void restoreFrom(Connection &c, const QString &source, QString *keptCopy = nullptr,
                  const std::function<void(RestoreStep)> &reached = {});
 

@@ -1,9 +1,8 @@
 #include "core/sms/gateway_client.h"
 
 #include "config.h"
-#include "core/sms/soap_envelope.h"
-
 #include "core/sms/http_exchange.h"
+#include "core/sms/soap_envelope.h"
 
 #include <QDeadlineTimer>
 #include <memory>
