@@ -266,7 +266,7 @@ private slots:
         // Stored as a hash that the login takes in any letter case and the
         // own-password window only exactly.
         const QString stored = storedPassword(QStringLiteral("AB02"));
-        QVERIFY(!stored.contains(QStringLiteral("ecret"), Qt::CaseInsensitive));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
         QVERIFY(logsIn(QStringLiteral("AB02"), QStringLiteral("secret")));
         loginAs(QStringLiteral("AB02"));
         Txiugaimima own;
@@ -444,9 +444,12 @@ private slots:
         if (loginTakes == QLatin1String("<kept>")) {
             QCOMPARE(stored, before);
         } else {
-            QVERIFY(!stored.contains(loginTakes, Qt::CaseInsensitive) || loginTakes.isEmpty());
+            // A typed password is kept as its hash, never as typed (the random salt may
+            // spell the password's letters by chance: the hash's form is what tells).
             if (loginTakes.isEmpty())
                 QCOMPARE(tableRows(QStringLiteral("操作员")).last().value(QStringLiteral("密码")), QVariant(QStringLiteral("")));
+            else
+                QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
             QVERIFY(logsIn(QStringLiteral("0002"), loginTakes));
             QVERIFY(!logsIn(QStringLiteral("0002"), QStringLiteral("old")));
         }
